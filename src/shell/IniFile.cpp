@@ -26,6 +26,11 @@ QByteArray readCapped(const QString& path) {
 
 QByteArray readForWriting(const QString& path) {
   if (!QFileInfo::exists(path)) return {};
+  // A folder, a pipe or a device of that name is not ours to rewrite (and a pipe would
+  // block the program).
+  if (!QFileInfo(path).isFile()) {
+    throw ConfigError(QStringLiteral("設定檔不是一般檔案: %1").arg(path));
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     throw ConfigError(QStringLiteral("無法讀取設定檔 %1: %2").arg(path, file.errorString()));
