@@ -2,9 +2,9 @@
 
 #include "db/Rowset.h"
 #include "db/SqlText.h"
-#include "scheduler/SchedText.h"
-#include "scheduler/ServerTime.h"
 #include "shell/AppState.h"
+#include "shell/ServerClock.h"
+#include "shell/TextRules.h"
 
 #include <optional>
 
@@ -71,8 +71,8 @@ void OUTTimerTimer(shell::AppState& state) {
   std::optional<db::Rowset> rows = readSchedule(state);
   if (!rows) return;
   TickContext tick;
-  tick.W = hcGetWeek(state.local);
-  tick.T = hcGetDBTime(state.local);
+  tick.W = shell::hcGetWeek(state.local);
+  tick.T = shell::hcGetDBTime(state.local);
   tick.S = state.startDBTime;
   state.lastTM = tick.T.toString(QStringLiteral("hh:mm"));
   state.status.scheduleTimes(state.firstTM, state.lastTM);
@@ -82,7 +82,7 @@ void OUTTimerTimer(shell::AppState& state) {
   for (rows->first(); !rows->eof(); rows->next()) {
     state.processPendingEvents();
     const ScheduleRow row = scheduleRowAt(*rows);
-    if (isDue(row, tick)) queueTask(state, trim32(row.prgnm));
+    if (isDue(row, tick)) queueTask(state, shell::trim32(row.prgnm));
   }
 }
 

@@ -1,12 +1,12 @@
 #include "scheduler/Scheduler.h"
 
 #include "scheduler/ErrorBox.h"
-#include "scheduler/SchedText.h"
 #include "scheduler/ScheduleTick.h"
-#include "scheduler/ServerTime.h"
 #include "scheduler/TaskRegistry.h"
 #include "scheduler/TaskRunner.h"
 #include "shell/AppState.h"
+#include "shell/ServerClock.h"
+#include "shell/TextRules.h"
 
 namespace dt::scheduler {
 
@@ -80,7 +80,7 @@ void Scheduler::start() {
 
 bool Scheduler::startSteps() {
   try {
-    m_state.startDBTime = hcGetDBTime(m_state.local);
+    m_state.startDBTime = shell::hcGetDBTime(m_state.local);
     m_state.firstTM = m_state.startDBTime.toString(QStringLiteral("hh:mm"));
     m_state.status.scheduleTimes(m_state.firstTM, m_state.lastTM);
     m_state.blOverTm = false;
@@ -101,7 +101,7 @@ void Scheduler::runNow(const QString& item) {
   m_state.blEXC = true;
   try {
     if (m_state.remote.isOpen() || openRemote(m_state)) {
-      m_state.s_prgnm = trim32(item);
+      m_state.s_prgnm = shell::trim32(item);
       ExecuteTask(m_state, m_registry, m_state.s_prgnm);
       m_registry.TransferSlip(m_state);
     }

@@ -1,9 +1,9 @@
 #include "scheduler/TaskRunner.h"
 
 #include "scheduler/ErrorBox.h"
-#include "scheduler/SchedText.h"
 #include "scheduler/TaskRegistry.h"
 #include "shell/AppState.h"
+#include "shell/TextRules.h"
 
 #include <optional>
 
@@ -20,7 +20,7 @@ const QString kRunnerSource = QStringLiteral("runner");
 // queued meanwhile run in the same tick. A failing code stays first.
 void workOffQueue(shell::AppState& state, const TaskRegistry& registry) {
   while (!state.taskQueue.isEmpty()) {
-    ExecuteTask(state, registry, trim32(state.taskQueue.first()));
+    ExecuteTask(state, registry, shell::trim32(state.taskQueue.first()));
     state.taskQueue.removeFirst();
     state.status.taskQueueChanged(state.taskQueue);
     state.processPendingEvents();
