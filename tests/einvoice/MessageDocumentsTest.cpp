@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <functional>
+#include <ostream>
 
 // Every document is compared byte for byte with a message written by hand in expected/
 // and validated against the tax authority's schema of its version.
@@ -215,6 +216,8 @@ struct DocumentCase {
   const char* typeText;
   std::function<QByteArray(MigVersion)> build;
 };
+
+void PrintTo(const DocumentCase& c, std::ostream* os) { *os << c.typeText << "_" << c.name; }
 
 std::vector<DocumentCase> documentCases() {
   const std::pair<const char*, std::function<QByteArray(MigVersion)>> inputs[] = {
