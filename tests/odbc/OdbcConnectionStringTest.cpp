@@ -39,8 +39,12 @@ const StringCase kCases[] = {
     {"semicolon in a database name is data", "FreeTDS", "", "pos01", "store;PWD=x", "u", "p",
      "DRIVER={FreeTDS};SERVER={pos01};DATABASE={store;PWD=x};UID={u};PWD={p};"
      "TDS_Version=7.4;ClientCharset=UTF-8"},
-    {"closing braces are doubled", "FreeTDS", "", "pos01", "{db}", "u", "p}w;{x",
-     "DRIVER={FreeTDS};SERVER={pos01};DATABASE={{db}}};UID={u};PWD={p}}w;{x};"
+    {"ODBC rule: closing braces are doubled", "ODBC Driver 17 for SQL Server", "", "pos01", "{db}",
+     "u", "p}w;{x}",
+     "DRIVER={ODBC Driver 17 for SQL Server};SERVER={pos01};DATABASE={{db}}};UID={u};"
+     "PWD={p}}w;{x}}}"},
+    {"FreeTDS reads braces verbatim", "FreeTDS", "", "pos01", "{db}", "u", "p}w;{x}",
+     "DRIVER={FreeTDS};SERVER={pos01};DATABASE={{db}};UID={u};PWD={p}w;{x}};"
      "TDS_Version=7.4;ClientCharset=UTF-8"},
     {"named instance stays whole", "FreeTDS", "", "pos01\\SQLEXPRESS", "POSDB", "u", "p",
      "DRIVER={FreeTDS};SERVER={pos01\\SQLEXPRESS};DATABASE={POSDB};UID={u};PWD={p};"
@@ -73,14 +77,32 @@ TEST(OdbcConnectionString, EmptyDriverMeansThePlatformDefault) {
   s.server = QStringLiteral("pos01");
   s.database = QStringLiteral("POSDB");
   EXPECT_EQ(OdbcConnectionString::driver(s), defaultOdbcDriver());
-  EXPECT_TRUE(OdbcConnectionString::build(s).startsWith(
-      QStringLiteral("DRIVER=") + OdbcConnectionString::braced(defaultOdbcDriver())));
+  EXPECT_TRUE(OdbcConnectionString::build(s).startsWith(QStringLiteral("DRIVER={") +
+                                                        defaultOdbcDriver() + QLatin1Char('}')));
 #ifndef _WIN32
   EXPECT_EQ(defaultOdbcDriver(), QStringLiteral("FreeTDS"));
   EXPECT_EQ(OdbcConnectionString::attributes(s),
             QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8"));
 #endif
   EXPECT_EQ(defaultOdbcAttributes(QStringLiteral("ODBC Driver 17 for SQL Server")), QString());
+}
+
+TEST(OdbcConnectionString, FreeTdsRefusesWhatItCannotReadWithoutShowingTheValue) {
+  ConnectionSettings s;
+  s.server = QStringLiteral("pos01");
+  s.database = QStringLiteral("POSDB");
+  s.user = QStringLiteral("u");
+  s.password = QStringLiteral("se};cret");
+  try {
+    OdbcConnectionString::build(s);
+    FAIL() << "a password FreeTDS would cut short was accepted";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("PWD"))) << e.what();
+    EXPECT_FALSE(e.message().contains(s.password)) << e.what();
+  }
+  // Microsoft's driver reads doubled braces, so the same password is fine there.
+  s.odbcDriver = QStringLiteral("ODBC Driver 17 for SQL Server");
+  EXPECT_TRUE(OdbcConnectionString::build(s).contains(QStringLiteral("PWD={se}};cret}")));
 }
 
 TEST(OdbcConnectionString, SqliteFileIsFoundFromTheBaseFolderAndRefusesSemicolons) {

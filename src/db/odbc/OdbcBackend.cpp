@@ -95,7 +95,15 @@ void OdbcBackend::open() {
   SQLSetConnectAttr(connection, SQL_ATTR_LOGIN_TIMEOUT, timeout, SQL_IS_UINTEGER);
   SQLSetConnectAttr(connection, SQL_ATTR_CONNECTION_TIMEOUT, timeout, SQL_IS_UINTEGER);
 
-  OdbcText text(OdbcConnectionString::build(m_settings));
+  QString connectionString;
+  try {
+    connectionString = OdbcConnectionString::build(m_settings);
+  } catch (const DbError& e) {
+    OdbcDiagnostics refusal;
+    refusal.message = e.message();
+    throw openFailure(refusal);
+  }
+  OdbcText text(connectionString);
   const SQLRETURN rc =
       DT_ODBC_FN(SQLDriverConnect)(connection, nullptr, text.data(), text.shortLength(), nullptr, 0,
                                    nullptr, SQL_DRIVER_NOPROMPT);

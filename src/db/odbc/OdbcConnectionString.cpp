@@ -7,10 +7,23 @@
 
 namespace dt::db {
 
-QString OdbcConnectionString::braced(const QString& value) {
+QString OdbcConnectionString::braced(const QString& value, const QString& driver,
+                                     const QString& keyword) {
   QString inner = value;
-  inner.replace(QLatin1Char('}'), QStringLiteral("}}"));
+  if (isFreeTdsDriver(driver)) {
+    if (inner.contains(QStringLiteral("};"))) {
+      throw DbError(QStringLiteral("FreeTDS 的連線字串無法表示含「};」的 %1 值")
+                        .arg(keyword.isEmpty() ? QStringLiteral("連線") : keyword));
+    }
+  } else {
+    inner.replace(QLatin1Char('}'), QStringLiteral("}}"));
+  }
   return QLatin1Char('{') + inner + QLatin1Char('}');
+}
+
+QString OdbcConnectionString::pair(const QString& keyword, const QString& value,
+                                   const QString& driver) {
+  return keyword + QLatin1Char('=') + braced(value, driver, keyword);
 }
 
 QString OdbcConnectionString::driver(const ConnectionSettings& settings) {
@@ -39,23 +52,25 @@ QString OdbcConnectionString::serverPart(const QString& driver, const QString& s
   if (isFreeTdsDriver(driver) && comma >= 0) {
     const QString host = server.left(comma).trimmed();
     const QString port = server.mid(comma + 1).trimmed();
-    return QStringLiteral("SERVER=%1;Port=%2").arg(braced(host), braced(port));
+    return pair(QStringLiteral("SERVER"), host, driver) + QLatin1Char(';') +
+           pair(QStringLiteral("Port"), port, driver);
   }
-  return QStringLiteral("SERVER=") + braced(server);
+  return pair(QStringLiteral("SERVER"), server, driver);
 }
 
 QString OdbcConnectionString::build(const ConnectionSettings& settings) {
   const QString name = driver(settings);
-  QStringList parts{QStringLiteral("DRIVER=") + braced(name)};
+  // The driver name itself is read by the driver manager, which follows the ODBC rule.
+  QStringList parts{QStringLiteral("DRIVER=") + braced(name, QString())};
   if (isSqliteOdbcDriver(name)) {
     parts << QStringLiteral("Database=") + sqliteFile(settings);
   } else {
     parts << serverPart(name, settings.server.trimmed());
-    parts << QStringLiteral("DATABASE=") + braced(settings.database);
+    parts << pair(QStringLiteral("DATABASE"), settings.database, name);
   }
   if (!settings.user.isEmpty()) {
-    parts << QStringLiteral("UID=") + braced(settings.user);
-    parts << QStringLiteral("PWD=") + braced(settings.password);
+    parts << pair(QStringLiteral("UID"), settings.user, name);
+    parts << pair(QStringLiteral("PWD"), settings.password, name);
   }
   const QString extra = attributes(settings);
   if (!extra.isEmpty()) parts << extra;
