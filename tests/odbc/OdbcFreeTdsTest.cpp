@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QProcess>
 
 namespace dt::db {
@@ -103,6 +104,22 @@ TEST_F(OdbcFreeTds, ServerErrorsCarryMessageNativeCodeAndState) {
     EXPECT_EQ(e.nativeCode(), 2627);
     EXPECT_EQ(e.sqlState(), QStringLiteral("23000"));
   }
+  EXPECT_EQ(db.query(QStringLiteral("select echo ok")).value(0).toString(), QStringLiteral("ok"));
+}
+
+TEST_F(OdbcFreeTds, StatementTimeoutEndsAStatementTheServerNeverAnswers) {
+  Connection db(settings());
+  db.open();
+  QElapsedTimer clock;
+  clock.start();
+  try {
+    db.execute(QStringLiteral("hang"), {}, 1);
+    FAIL() << "a statement without an answer returned";
+  } catch (const DbError& e) {
+    EXPECT_LT(clock.elapsed(), 10000) << "the statement time-out was not applied";
+    EXPECT_EQ(e.sqlState(), QStringLiteral("HYT00")) << e.what();
+  }
+  // The server acknowledged the cancel; the connection goes on.
   EXPECT_EQ(db.query(QStringLiteral("select echo ok")).value(0).toString(), QStringLiteral("ok"));
 }
 

@@ -11,6 +11,7 @@ Batches it knows (any other batch gets an empty DONE):
   "multi"               an insert count of 2, then two result sets with typed values
   "dup"                 the server error 2627 (duplicate key)
   "select db_name()"    the database name the login asked for
+  "hang"                no answer at all, until the client gives up (attention)
 """
 import datetime
 import socketserver
@@ -169,7 +170,9 @@ class Session(socketserver.BaseRequestHandler):
                 self.send(login_reply(payload))
             elif kind == 0x01:
                 headers = struct.unpack_from("<I", payload)[0]
-                self.send(answer(payload[headers:].decode("utf-16-le"), database))
+                sql = payload[headers:].decode("utf-16-le")
+                if sql.strip() != "hang":
+                    self.send(answer(sql, database))
             elif kind == 0x06:
                 self.send(done(0x20))
             else:
