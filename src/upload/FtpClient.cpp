@@ -26,6 +26,7 @@ void FtpClient::setCommandLog(FtpCommandLog log) { m_control.setCommandLog(std::
 
 void FtpClient::connectToHost(const QString& host, quint16 port) {
   abort();
+  m_lastReplyCode = 0;
   m_control.setReadTimeout(m_options.readTimeoutMs);
   m_control.open(host, port);
   FtpReply greeting = readReply();
@@ -35,13 +36,8 @@ void FtpClient::connectToHost(const QString& host, quint16 port) {
     m_state = FtpState::Connected;
     return;
   }
-  m_control.abort();
-  if (greeting.isRefusal()) {
-    throw FtpError(FtpErrorKind::Refused,
-                   QStringLiteral("FTP 伺服器拒絕連線 (%1)").arg(codeText(greeting)),
-                   greeting.code);
-  }
-  unexpected(QStringLiteral("連線"), greeting);
+  abort();
+  refused(QStringLiteral("FTP 伺服器拒絕連線"), QStringLiteral("連線"), greeting);
 }
 
 void FtpClient::login(const QString& user, const QString& password) {
@@ -53,27 +49,14 @@ void FtpClient::login(const QString& user, const QString& password) {
   if (reply.code == 331) {
     const FtpReply passReply = command(passCommand);
     if (passReply.code != 230 && passReply.code != 202) {
-      if (passReply.isRefusal()) {
-        throw FtpError(FtpErrorKind::Refused,
-                       QStringLiteral("FTP 登入失敗: %1").arg(codeText(passReply)), passReply.code);
-      }
-      unexpected(QStringLiteral("PASS"), passReply);
+      refused(QStringLiteral("FTP 登入失敗"), QStringLiteral("PASS"), passReply);
     }
   } else if (reply.code != 230) {
-    if (reply.isRefusal()) {
-      throw FtpError(FtpErrorKind::Refused, QStringLiteral("FTP 登入失敗: %1").arg(codeText(reply)),
-                     reply.code);
-    }
-    unexpected(QStringLiteral("USER"), reply);
+    refused(QStringLiteral("FTP 登入失敗"), QStringLiteral("USER"), reply);
   }
   const FtpReply type = command(FtpCommand(QStringLiteral("TYPE"), QStringLiteral("A")));
   if (!type.isCompletion()) {
-    if (type.isRefusal()) {
-      throw FtpError(FtpErrorKind::Refused,
-                     QStringLiteral("FTP 伺服器拒絕 ASCII 傳輸模式: %1").arg(codeText(type)),
-                     type.code);
-    }
-    unexpected(QStringLiteral("TYPE"), type);
+    refused(QStringLiteral("FTP 伺服器拒絕 ASCII 傳輸模式"), QStringLiteral("TYPE"), type);
   }
   m_state = FtpState::LoggedIn;
 }
@@ -83,23 +66,14 @@ bool FtpClient::changeDir(const QString& directory) {
   const FtpReply reply = command(FtpCommand(QStringLiteral("CWD"), directory));
   if (reply.isCompletion()) return true;
   if (reply.category() == 5) return false;
-  if (reply.category() == 4) {
-    throw FtpError(FtpErrorKind::Refused,
-                   QStringLiteral("FTP 無法切換目錄 %1: %2").arg(directory, codeText(reply)),
-                   reply.code);
-  }
-  unexpected(QStringLiteral("CWD"), reply);
+  refused(QStringLiteral("FTP 無法切換目錄 %1").arg(directory), QStringLiteral("CWD"), reply);
 }
 
 void FtpClient::cdup() {
   requireState(FtpState::LoggedIn);
   const FtpReply reply = command(FtpCommand(QStringLiteral("CDUP")));
   if (reply.isCompletion()) return;
-  if (reply.isRefusal()) {
-    throw FtpError(FtpErrorKind::Refused,
-                   QStringLiteral("FTP 無法回到上層目錄: %1").arg(codeText(reply)), reply.code);
-  }
-  unexpected(QStringLiteral("CDUP"), reply);
+  refused(QStringLiteral("FTP 無法回到上層目錄"), QStringLiteral("CDUP"), reply);
 }
 
 bool FtpClient::quit() {
@@ -148,6 +122,12 @@ void FtpClient::requireState(FtpState state) const {
                                                    ? QStringLiteral("FTP 尚未登入")
                                                    : QStringLiteral("FTP 已經登入"));
   }
+}
+
+void FtpClient::refused(const QString& what, const QString& verb, const FtpReply& reply) {
+  if (!reply.isRefusal()) unexpected(verb, reply);
+  throw FtpError(FtpErrorKind::Refused, QStringLiteral("%1: %2").arg(what, codeText(reply)),
+                 reply.code);
 }
 
 void FtpClient::unexpected(const QString& verb, const FtpReply& reply) {

@@ -66,6 +66,8 @@ class FtpClient {
   FtpReply command(const FtpCommand& command);
   FtpReply readReply();
   void requireState(FtpState state) const;
+  // Refused for a 4xx/5xx reply, otherwise a protocol error.
+  [[noreturn]] void refused(const QString& what, const QString& verb, const FtpReply& reply);
   [[noreturn]] void unexpected(const QString& verb, const FtpReply& reply);
   void sendPassword(const QString& password);
   void prepareData(FtpDataChannel& data);

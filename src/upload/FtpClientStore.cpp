@@ -25,15 +25,8 @@ void FtpClient::storeFile(const QString& localPath, const QString& remoteName) {
   prepareData(data);
   const FtpReply start = command(store);
   if (!start.isPreliminary()) {
-    if (start.isRefusal()) {
-      throw FtpError(FtpErrorKind::Refused,
-                     QStringLiteral("FTP 伺服器拒絕存入檔案 %1: %2 %3")
-                         .arg(remoteName)
-                         .arg(start.code)
-                         .arg(start.lastText()),
-                     start.code);
-    }
-    unexpected(QStringLiteral("STOR"), start);
+    refused(QStringLiteral("FTP 伺服器拒絕存入檔案 %1").arg(remoteName), QStringLiteral("STOR"),
+            start);
   }
   try {
     data.waitUntilOpen();
@@ -51,14 +44,8 @@ void FtpClient::prepareData(FtpDataChannel& data) {
       passive ? command(FtpCommand(QStringLiteral("PASV")))
               : command(FtpCommand(QStringLiteral("PORT"), data.listen(m_control.localAddress())));
   const QString verb = passive ? QStringLiteral("PASV") : QStringLiteral("PORT");
-  if (reply.isRefusal()) {
-    throw FtpError(FtpErrorKind::Refused,
-                   QStringLiteral("FTP 伺服器拒絕建立資料連線 (%1): %2 %3")
-                       .arg(verb)
-                       .arg(reply.code)
-                       .arg(reply.lastText()),
-                   reply.code);
-  }
+  if (reply.isRefusal())
+    refused(QStringLiteral("FTP 伺服器拒絕建立資料連線 (%1)").arg(verb), verb, reply);
   if (!passive && reply.isCompletion()) return;
   const quint16 port = reply.code == 227 ? FtpDataChannel::passivePort(reply.lines.join(' ')) : 0;
   if (port == 0) unexpected(verb, reply);

@@ -19,8 +19,8 @@ using test::ScriptedFtpServer;
 // Short time-outs keep the fault cases quick; nothing here measures time.
 FtpClientOptions shortTimeouts() {
   FtpClientOptions options;
-  options.readTimeoutMs = 400;
-  options.dataTimeoutMs = 300;
+  options.readTimeoutMs = 1000;
+  options.dataTimeoutMs = 500;
   return options;
 }
 
