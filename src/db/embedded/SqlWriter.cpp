@@ -50,6 +50,16 @@ bool endsSelectList(const SqlNode& node) {
          node.is("intersect");
 }
 
+// T-SQL words of clauses the engine does not translate; SQLite would misread some of them.
+const QSet<QString>& untranslated() {
+  static const QSet<QString> words = {
+      QStringLiteral("for"),     QStringLiteral("option"),   QStringLiteral("pivot"),
+      QStringLiteral("unpivot"), QStringLiteral("over"),     QStringLiteral("output"),
+      QStringLiteral("nolock"),  QStringLiteral("rowlock"),  QStringLiteral("tablesample"),
+      QStringLiteral("compute"), QStringLiteral("readpast"), QStringLiteral("holdlock")};
+  return words;
+}
+
 struct FunctionArity {
   int min;
   int max;
@@ -258,6 +268,9 @@ void SqlWriter::writeToken(const SqlNode& node) {
   const Token& token = node.token;
   switch (token.kind) {
     case TokenKind::Word:
+      if (untranslated().contains(token.text.toLower())) unsupported(token.text.toUpper());
+      text(token.text);
+      return;
     case TokenKind::Number:
       text(token.text);
       return;

@@ -117,7 +117,13 @@ void toTextFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   } else {
     text = valueText(argv[0]);
   }
-  if (style >= 0 && type == SQLITE_TEXT) {
+  if (style < 0 && type == SQLITE_TEXT) {
+    // A date-time without a style reads as SQL Server's default "Feb  3 2017 10:00AM".
+    const auto* raw = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (auto when = DateTimeText::parseCanonical(raw, sqlite3_value_bytes(argv[0]))) {
+      text = *DateTimeText::formatStyle(*when, 0);
+    }
+  } else if (style >= 0 && type == SQLITE_TEXT) {
     if (auto when = valueDateTime(argv[0])) {
       if (auto styled = DateTimeText::formatStyle(*when, style)) {
         text = *styled;
