@@ -74,6 +74,38 @@ const TableRef* findRef(const std::vector<TableRef>& refs, const QString& target
 
 QString refName(const TableRef& ref) { return ref.alias.isEmpty() ? ref.table : ref.alias; }
 
+// UPDATE ... FROM with joins: each target row takes the values of the first joined row
+// that belongs to it; rows the join does not select stay as they are.
+void writeUpdateFrom(SqlWriter& writer,
+                     const std::vector<std::pair<QString, NodeList>>& assignments,
+                     const NodeList& fromNodes, const QString& alias, const NodeList& condition,
+                     bool hasCondition) {
+  const QString rowid = SqlWriter::quote(alias) + QStringLiteral(".rowid");
+  QStringList columns;
+  for (const auto& a : assignments) columns << SqlWriter::quote(a.first);
+  writer.text(
+      QStringLiteral("AS dt_target SET (%1) = (SELECT").arg(columns.join(QLatin1Char(','))));
+  for (size_t k = 0; k < assignments.size(); ++k) {
+    if (k > 0) writer.text(QStringLiteral(","));
+    writer.write(assignments[k].second);
+  }
+  writer.text(QStringLiteral("FROM"));
+  writer.write(fromNodes);
+  writer.text(QStringLiteral("WHERE %1 = dt_target.rowid").arg(rowid));
+  if (hasCondition) {
+    writer.text(QStringLiteral("AND ("));
+    writer.write(condition);
+    writer.text(QStringLiteral(")"));
+  }
+  writer.text(QStringLiteral("LIMIT 1) WHERE dt_target.rowid IN (SELECT %1 FROM").arg(rowid));
+  writer.write(fromNodes);
+  if (hasCondition) {
+    writer.text(QStringLiteral("WHERE"));
+    writer.write(condition);
+  }
+  writer.text(QStringLiteral(")"));
+}
+
 }  // namespace
 
 TranslatedQuery QueryTranslator::translate(const std::vector<Token>& tokens, size_t begin,
@@ -239,32 +271,7 @@ void QueryTranslator::translateUpdate(const NodeList& nodes, SqlWriter& writer,
     }
     return;
   }
-  // UPDATE ... FROM with joins: each target row takes the values of the first joined row
-  // that belongs to it; rows the join does not select stay as they are.
-  const QString rowid = SqlWriter::quote(alias) + QStringLiteral(".rowid");
-  QStringList columns;
-  for (const auto& a : assignments) columns << SqlWriter::quote(a.first);
-  writer.text(
-      QStringLiteral("AS dt_target SET (%1) = (SELECT").arg(columns.join(QLatin1Char(','))));
-  for (size_t k = 0; k < assignments.size(); ++k) {
-    if (k > 0) writer.text(QStringLiteral(","));
-    writer.write(assignments[k].second);
-  }
-  writer.text(QStringLiteral("FROM"));
-  writer.write(fromNodes);
-  writer.text(QStringLiteral("WHERE %1 = dt_target.rowid").arg(rowid));
-  if (where != npos) {
-    writer.text(QStringLiteral("AND ("));
-    writer.write(condition);
-    writer.text(QStringLiteral(")"));
-  }
-  writer.text(QStringLiteral("LIMIT 1) WHERE dt_target.rowid IN (SELECT %1 FROM").arg(rowid));
-  writer.write(fromNodes);
-  if (where != npos) {
-    writer.text(QStringLiteral("WHERE"));
-    writer.write(condition);
-  }
-  writer.text(QStringLiteral(")"));
+  writeUpdateFrom(writer, assignments, fromNodes, alias, condition, where != npos);
 }
 
 void QueryTranslator::translateDelete(const NodeList& nodes, SqlWriter& writer,

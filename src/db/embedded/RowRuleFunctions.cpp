@@ -46,6 +46,60 @@ void measure(const unsigned char* text, int size, bool national, int& all, int& 
   }
 }
 
+// varchar(n), nvarchar(n), char(n), nchar(n): the truncation error, blanks past the width
+// dropped, char padded to it.
+bool applyTextRule(sqlite3_context* ctx, sqlite3_value* value, const char* spec, bool& changed,
+                   QVariant& fixed) {
+  const char kind = spec[0];
+  const int type = sqlite3_value_type(value);
+  const bool national = kind == 'n' || kind == 'C';
+  const bool padded = kind == 'c' || kind == 'C';
+  const int limit = std::atoi(spec + 1);
+  int all = 0;
+  int trimmed = 0;
+  measure(sqlite3_value_text(value), sqlite3_value_bytes(value), national, all, trimmed);
+  if (trimmed > limit) {
+    resultError(ctx, 8152, QString::fromLatin1(kTruncated));
+    return false;
+  }
+  if (type == SQLITE_TEXT && all <= limit && (!padded || all == limit)) return true;
+  const QString text = valueText(value);
+  QString wanted = text;
+  // Blanks past the width are dropped, as SQL Server does; char is padded to it.
+  if (all > limit) wanted = withoutTrailingBlanks(text);
+  if (padded) {
+    const int missing = limit - textLength(wanted, national);
+    if (missing > 0) wanted += QString(missing, u' ');
+  }
+  changed = true;
+  fixed = wanted;
+  return true;
+}
+
+// bit: 0 or 1; other numbers become 1, 'true' and 'false' are read as SQL Server reads them.
+bool applyBitRule(sqlite3_context* ctx, sqlite3_value* value, bool& changed, QVariant& fixed) {
+  const int type = sqlite3_value_type(value);
+  if (type == SQLITE_INTEGER &&
+      (sqlite3_value_int64(value) == 0 || sqlite3_value_int64(value) == 1)) {
+    return true;
+  }
+  double number = 0;
+  const QString text = valueText(value).trimmed();
+  if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+    number = 1;
+  else if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0 &&
+           !TsqlNumbers::toDouble(value, number)) {
+    resultError(ctx, 245,
+                QStringLiteral("Conversion failed when converting the varchar value "
+                               "'%1' to data type bit.")
+                    .arg(text));
+    return false;
+  }
+  changed = true;
+  fixed = QVariant(qlonglong(number != 0 ? 1 : 0));
+  return true;
+}
+
 // Applies the rule `spec` to `value`. Returns false after raising an error; sets `changed`
 // and fills `fixed` when the stored value must be rewritten.
 bool applyRule(sqlite3_context* ctx, sqlite3_value* value, const char* spec, bool& changed,
@@ -55,28 +109,7 @@ bool applyRule(sqlite3_context* ctx, sqlite3_value* value, const char* spec, boo
   if (type == SQLITE_NULL || !spec || !*spec) return true;
   const char kind = spec[0];
   if (kind == 'v' || kind == 'n' || kind == 'c' || kind == 'C') {
-    const bool national = kind == 'n' || kind == 'C';
-    const bool padded = kind == 'c' || kind == 'C';
-    const int limit = std::atoi(spec + 1);
-    int all = 0;
-    int trimmed = 0;
-    measure(sqlite3_value_text(value), sqlite3_value_bytes(value), national, all, trimmed);
-    if (trimmed > limit) {
-      resultError(ctx, 8152, QString::fromLatin1(kTruncated));
-      return false;
-    }
-    if (type == SQLITE_TEXT && all <= limit && (!padded || all == limit)) return true;
-    const QString text = valueText(value);
-    QString wanted = text;
-    // Blanks past the width are dropped, as SQL Server does; char is padded to it.
-    if (all > limit) wanted = withoutTrailingBlanks(text);
-    if (padded) {
-      const int missing = limit - textLength(wanted, national);
-      if (missing > 0) wanted += QString(missing, u' ');
-    }
-    changed = true;
-    fixed = wanted;
-    return true;
+    return applyTextRule(ctx, value, spec, changed, fixed);
   }
   if (kind == 'd') {
     if (type == SQLITE_TEXT && sqlite3_value_bytes(value) == 23) {
@@ -94,27 +127,7 @@ bool applyRule(sqlite3_context* ctx, sqlite3_value* value, const char* spec, boo
     fixed = DateTimeText::format(*when);
     return true;
   }
-  if (kind == 'b') {
-    if (type == SQLITE_INTEGER &&
-        (sqlite3_value_int64(value) == 0 || sqlite3_value_int64(value) == 1)) {
-      return true;
-    }
-    double number = 0;
-    const QString text = valueText(value).trimmed();
-    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-      number = 1;
-    else if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0 &&
-             !TsqlNumbers::toDouble(value, number)) {
-      resultError(ctx, 245,
-                  QStringLiteral("Conversion failed when converting the varchar value "
-                                 "'%1' to data type bit.")
-                      .arg(text));
-      return false;
-    }
-    changed = true;
-    fixed = QVariant(qlonglong(number != 0 ? 1 : 0));
-    return true;
-  }
+  if (kind == 'b') return applyBitRule(ctx, value, changed, fixed);
   if (kind == 'i') {
     if (type == SQLITE_INTEGER) return true;
     if (type == SQLITE_FLOAT) {
