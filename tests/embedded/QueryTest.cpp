@@ -104,7 +104,16 @@ TEST_F(QueryTest, UpdateFromLeftJoinAndDeleteWithoutFrom) {
   Rowset rows = m_connection.query(QStringLiteral("select * from m_retsh"));
   EXPECT_EQ(rows.value(QStringLiteral("acamt")), QVariant(90.0));
   EXPECT_EQ(rows.value(QStringLiteral("toamt")), QVariant(94.5));
+  // Numbers in quotes compare with number columns as numbers, as the transfer's key lookups
+  // write them.
+  EXPECT_EQ(scalar(QStringLiteral("select count(*) from p_salstd where seq='2'")),
+            QVariant(qlonglong(1)));
   EXPECT_EQ(m_connection.execute(QStringLiteral("delete p_salstd where stno='001' and seq=2")), 1);
+  // A date given as yyyyMMdd text is a date, not a number of days.
+  m_connection.execute(
+      QStringLiteral("update P_INVDTL set invdt = '20170205' where salno = 'S0001'"));
+  EXPECT_EQ(scalar(QStringLiteral("select invdt from P_INVDTL where salno = 'S0001'")),
+            QVariant(QDateTime(QDate(2017, 2, 5), QTime(0, 0))));
   EXPECT_EQ(scalar(QStringLiteral("select count(*) from p_salstd")), QVariant(qlonglong(1)));
 }
 

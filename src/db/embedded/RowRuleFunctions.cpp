@@ -116,7 +116,14 @@ bool applyRule(sqlite3_context* ctx, sqlite3_value* value, const char* spec, boo
       const auto* raw = reinterpret_cast<const char*>(sqlite3_value_text(value));
       if (DateTimeText::parseCanonical(raw, 23)) return true;
     }
-    const auto when = valueDateTime(value);
+    auto when = valueDateTime(value);
+    if (type == SQLITE_INTEGER) {
+      // A date written as 'yyyyMMdd' reaches the column as a number through its affinity.
+      const qint64 digits = sqlite3_value_int64(value);
+      const QDate date(int(digits / 10000), int(digits / 100 % 100), int(digits % 100));
+      if (digits >= 17530101 && digits <= 99991231 && date.isValid())
+        when = QDateTime(date, QTime(0, 0));
+    }
     if (!when) {
       resultError(ctx, 241,
                   QStringLiteral("Conversion failed when converting date and/or time from "
