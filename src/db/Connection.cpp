@@ -18,12 +18,6 @@ void Connection::open() {
   m_backend = std::move(backend);
 }
 
-void Connection::open(std::unique_ptr<Backend> backend) {
-  close();
-  backend->open();
-  m_backend = std::move(backend);
-}
-
 void Connection::close() {
   if (!m_backend) return;
   try {

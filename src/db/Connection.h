@@ -25,9 +25,6 @@ class Connection {
 
   // Closes, builds a new backend from the settings and opens it. Throws DbError.
   void open();
-  // Opens with a backend made elsewhere instead of one built from the settings; tests hand
-  // in a scripted backend this way.
-  void open(std::unique_ptr<Backend> backend);
   void close();
   bool isOpen() const;
 
