@@ -70,6 +70,8 @@ struct MacidCase {
   bool widened;
 };
 
+void PrintTo(const MacidCase& c, std::ostream* os) { *os << c.declared; }
+
 class ChkTableEngineMacid : public ChkTableEngine,
                             public ::testing::WithParamInterface<MacidCase> {};
 
