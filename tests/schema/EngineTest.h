@@ -57,6 +57,14 @@ class EngineTest : public ::testing::Test {
     return {};
   }
 
+  // Result column names compared the way the program looks them up: without regard to
+  // case (SQL Server echoes a column as the statement spells it, the engine may give the
+  // table's spelling; either way Rowset finds it).
+  static QStringList lowered(QStringList names) {
+    for (QString& n : names) n = n.toLower();
+    return names;
+  }
+
   // One value of the first row of `sql`.
   QVariant scalar(const QString& sql) {
     db::Rowset r = query(sql);

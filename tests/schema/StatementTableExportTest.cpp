@@ -41,7 +41,7 @@ TEST_F(StatementTable, C0401SelectsIssuedInvoicesNotYetWritten) {
                                "itax",   "iamt",  "amt",     "freetax", "CaType", "CaID1", "CaID2",
                                "seller", "stnm",  "custno",  "addres",  "tel",    "fax",   "CMCON",
                                "blDon",  "blPrt", "DonCode", "void",    "Ikey"};
-  EXPECT_EQ(rows.columnNames(), columns);
+  EXPECT_EQ(lowered(rows.columnNames()), lowered(columns));
   ASSERT_EQ(rows.rowCount(), 2);
   EXPECT_EQ(rows.text(QStringLiteral("invno")), QStringLiteral("AB12345678"));
   EXPECT_TRUE(rows.isNull(QStringLiteral("bizno")));
@@ -70,8 +70,9 @@ TEST_F(StatementTable, C0401LinesWithItemNamesAndTaxClasses) {
   m_fx.addCancelledLine({.seq = 1, .merno = QStringLiteral("B001")});
   db::Rowset rows =
       query(kLines.arg(QStringLiteral("p_salstd"), QStringLiteral("SA0001")) + " order by a.seq");
-  EXPECT_EQ(rows.columnNames(), (QStringList{"seq", "merno", "mernm", "qty", "price", "total",
-                                             "heatax", "saltax", "saltaxtp"}));
+  EXPECT_EQ(lowered(rows.columnNames()),
+            lowered(QStringList{"seq", "merno", "mernm", "qty", "price", "total", "heatax",
+                                "saltax", "saltaxtp"}));
   ASSERT_EQ(rows.rowCount(), 4);
   EXPECT_EQ(rows.text(QStringLiteral("mernm")), QStringLiteral("礦泉水"));
   EXPECT_EQ(rows.text(QStringLiteral("saltaxtp")), QStringLiteral("1"));
@@ -116,8 +117,9 @@ TEST_F(StatementTable, C0501SelectsCancelledInvoicesAndMarksThem) {
                    .void_ = true,
                    .crtXml2 = fixtureTime()});
   db::Rowset rows = query(kC0501 + QStringLiteral("order by a.invno"));
-  EXPECT_EQ(rows.columnNames(), (QStringList{"stno", "salno", "invno", "saldt", "invdt", "retdt",
-                                             "bizno", "seller", "radm", "Ikey"}));
+  EXPECT_EQ(lowered(rows.columnNames()),
+            lowered(QStringList{"stno", "salno", "invno", "saldt", "invdt", "retdt", "bizno",
+                                "seller", "radm", "Ikey"}));
   ASSERT_EQ(rows.rowCount(), 2);
   EXPECT_EQ(rows.value(QStringLiteral("retdt")).toDateTime(), fixtureTime(3, 11, 30, 0));
   EXPECT_EQ(rows.text(QStringLiteral("bizno")), QStringLiteral("87654321"));
@@ -153,8 +155,9 @@ TEST_F(StatementTable, C0701PrefersTheSaleBuyerAndItsMarkReissues) {
                    .invno = QStringLiteral("AB12345679"),
                    .ReupDT = fixtureTime(3, 12, 0, 0)});
   db::Rowset rows = query(kC0701 + QStringLiteral("order by a.invno"));
-  EXPECT_EQ(rows.columnNames(), (QStringList{"stno", "salno", "invno", "saldt", "bizno", "seller",
-                                             "getdt", "radm", "Ikey"}));
+  EXPECT_EQ(lowered(rows.columnNames()),
+            lowered(QStringList{"stno", "salno", "invno", "saldt", "bizno", "seller", "getdt",
+                                "radm", "Ikey"}));
   ASSERT_EQ(rows.rowCount(), 2);
   EXPECT_EQ(rows.text(QStringLiteral("bizno")), QStringLiteral("87654321"));
   EXPECT_EQ(rows.value(QStringLiteral("getdt")).toDateTime(), fixtureTime(3, 12, 0, 0));
@@ -210,10 +213,10 @@ TEST_F(StatementTable, D0401SelectsConfirmedAllowancesOfWrittenInvoices) {
   m_fx.addAllowance({.retno = QStringLiteral("SB0004"), .confm2 = false});
   m_fx.addAllowance({.retno = QStringLiteral("SB0005"), .invno = QString()});
   db::Rowset rows = query(kD0401);
-  EXPECT_EQ(rows.columnNames(),
-            (QStringList{"retno", "retdt", "stno", "salno", "invno", "custno", "acamt", "saltax",
-                         "total", "bizno", "invstno", "saldt", "invdt", "stnm", "seller", "addres",
-                         "radm", "Ikey"}));
+  EXPECT_EQ(lowered(rows.columnNames()),
+            lowered(QStringList{"retno", "retdt", "stno", "salno", "invno", "custno", "acamt",
+                                "saltax", "total", "bizno", "invstno", "saldt", "invdt", "stnm",
+                                "seller", "addres", "radm", "Ikey"}));
   ASSERT_EQ(rows.rowCount(), 1);
   EXPECT_EQ(rows.text(QStringLiteral("retno")), QStringLiteral("SB0001"));
   EXPECT_EQ(rows.value(QStringLiteral("saltax")).toDouble(), 5.0);
@@ -246,9 +249,10 @@ TEST_F(StatementTable, D0501SelectsCancelledAllowancesAfterTheirD0401) {
                      .crtxml = fixtureTime(4, 9, 5, 0)});
   m_fx.addAllowance({.retno = QStringLiteral("SB0002"), .iscal = true});  // no D0401 yet
   db::Rowset rows = query(kD0501);
-  EXPECT_EQ(rows.columnNames(),
-            (QStringList{"retno", "retdt", "stno", "salno", "invno", "custno", "caldt", "CalRmk",
-                         "bizno", "invstno", "saldt", "invdt", "stnm", "seller", "radm", "Ikey"}));
+  EXPECT_EQ(
+      lowered(rows.columnNames()),
+      lowered(QStringList{"retno", "retdt", "stno", "salno", "invno", "custno", "caldt", "CalRmk",
+                          "bizno", "invstno", "saldt", "invdt", "stnm", "seller", "radm", "Ikey"}));
   ASSERT_EQ(rows.rowCount(), 1);
   EXPECT_EQ(rows.value(QStringLiteral("caldt")).toDateTime(), fixtureTime(5, 8, 0, 0));
   EXPECT_EQ(rows.text(QStringLiteral("CalRmk")), QStringLiteral("已折讓作廢"));
