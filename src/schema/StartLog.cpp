@@ -1,9 +1,8 @@
 #include "schema/StartLog.h"
 
 #include "db/DbError.h"
+#include "shell/ConfigPath.h"
 #include "shell/LocalAddresses.h"
-
-#include <QFileInfo>
 
 namespace dt::schema {
 
@@ -34,7 +33,7 @@ void writeStartRow(shell::AppState& app, const QString& str, const QStringList& 
 }  // namespace
 
 void SaveFirstLog(shell::AppState& app, const QString& str, const StartLogPlatform& platform) {
-  if (app.configPath.isEmpty() || !QFileInfo::exists(app.configPath)) return;
+  if (app.configPath.isEmpty() || !shell::configFileExists(app.configPath)) return;
   if (!app.local.isOpen()) return;
   // The start log must never stop a start: whatever fails here is dropped silently.
   try {
@@ -47,6 +46,7 @@ void SaveFirstLog(shell::AppState& app, const QString& str, const StartLogPlatfo
     app.getServerTime = serverTime;
     writeStartRow(app, str, addresses, serverTime);
   } catch (...) {
+    // Deliberately silent: no message, no log row.
   }
 }
 
