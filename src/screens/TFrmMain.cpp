@@ -46,6 +46,7 @@ void setIfChanged(QLabel* label, const QString& text) {
 
 TFrmMain::TFrmMain(shell::OperatorChannel& op, MainWindowHooks hooks, QWidget* parent)
     : QMainWindow(parent), m_state(op, *this), m_hooks(std::move(hooks)) {
+  m_notificationArea = QSystemTrayIcon::isSystemTrayAvailable();
   setFont(MainPanels::defaultFont());
   setWindowIcon(Glyphs::icon(Glyphs::Kind::Program));
   auto* client = new QWidget(this);
@@ -268,7 +269,9 @@ void TFrmMain::Timer1Timer() {
 
 void TFrmMain::Timer2Timer() {
   m_timer2.stop();
-  hide();
+  if (m_notificationArea) {
+    hide();
+  }
 }
 
 void TFrmMain::formShow() {
@@ -293,7 +296,7 @@ void TFrmMain::showEvent(QShowEvent* event) {
 void TFrmMain::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   // Minimising sends the window to the notification area; the icon stays.
-  if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && m_notificationArea) {
     hide();
   }
 }

@@ -35,6 +35,10 @@ class TFrmMain : public QMainWindow, public shell::StatusOutput {
   QTimer& timer1() { return m_timer1; }
   QTimer& timer2() { return m_timer2; }
   void setHooks(MainWindowHooks hooks) { m_hooks = std::move(hooks); }
+  // Whether the desktop has a notification area. Without one (many Linux desktops) the
+  // window does not hide at start or when minimised: there would be no icon to bring it back.
+  bool hasNotificationArea() const { return m_notificationArea; }
+  void setNotificationArea(bool available) { m_notificationArea = available; }
 
   // The start-up sequence, run once right after the window is made and before it is shown.
   void formCreate();
@@ -89,6 +93,7 @@ class TFrmMain : public QMainWindow, public shell::StatusOutput {
   QTimer m_timer1;
   QTimer m_timer2;
   QTimer m_viewSync;
+  bool m_notificationArea = true;
 };
 
 }  // namespace dt::screens

@@ -28,6 +28,7 @@ class TFrmMainBehaviourTest : public ::testing::Test {
  protected:
   TFrmMainBehaviourTest() {
     QObject::connect(&window, &TFrmMain::programEnded, [this] { ++ended; });
+    window.setNotificationArea(true);
   }
   QAction* menuAction(const char* name) {
     return window.popupMenu().findChild<QAction*>(QString::fromUtf8(name));

@@ -20,6 +20,7 @@ class TFrmMainStartupTest : public ::testing::Test {
  protected:
   TFrmMainStartupTest() {
     window.state().localClock = [] { return QDateTime(QDate(2017, 2, 3), QTime(10, 5, 7)); };
+    window.setNotificationArea(true);
   }
   // The start-up as the program runs it: the window is made, starts up, and is then shown.
   void start(std::function<bool(shell::AppState&)> startup) {
@@ -128,6 +129,16 @@ TEST_F(TFrmMainStartupTest, AWarningDuringStartUpLeavesTheWindowVisible) {
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(indicatorEnabled());
   EXPECT_EQ(window.windowTitle(), kTitle);
+}
+
+TEST_F(TFrmMainStartupTest, WithoutANotificationAreaTheWindowStaysOnTheScreen) {
+  window.setNotificationArea(false);
+  start([](shell::AppState&) { return true; });
+  test::runEventsFor(30);
+  EXPECT_FALSE(window.timer2().isActive());
+  EXPECT_TRUE(window.isVisible());
+  window.setWindowState(Qt::WindowMinimized);
+  EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(TFrmMainStartupTest, WithoutStartupHookTheWindowStillStarts) {
