@@ -11,9 +11,10 @@ Connection::~Connection() { close(); }
 
 void Connection::setSettings(ConnectionSettings settings) { m_settings = std::move(settings); }
 
-void Connection::open() {
+void Connection::open() { open(makeBackend(m_settings)); }
+
+void Connection::open(std::unique_ptr<Backend> backend) {
   close();
-  auto backend = makeBackend(m_settings);
   backend->open();
   m_backend = std::move(backend);
 }

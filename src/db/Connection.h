@@ -25,6 +25,8 @@ class Connection {
 
   // Closes, builds a new backend from the settings and opens it. Throws DbError.
   void open();
+  // Opens on a backend made elsewhere (another engine, or a fake one in tests).
+  void open(std::unique_ptr<Backend> backend);
   void close();
   bool isOpen() const;
 

@@ -2,12 +2,17 @@
 
 #include "db/Backend.h"
 #include "db/ConnectionSettings.h"
+#include "db/DbError.h"
 
 #include <memory>
 
 namespace dt::db {
 
-// SQL Server (or any ODBC data source) through the ODBC API.
+struct OdbcDiagnostics;
+
+// SQL Server (or any ODBC data source) through the ODBC API. The connection string is
+// built from the settings at every open (see OdbcConnectionString); the login waits at
+// most loginTimeoutSeconds.
 class OdbcBackend : public Backend {
  public:
   explicit OdbcBackend(ConnectionSettings settings);
@@ -24,6 +29,13 @@ class OdbcBackend : public Backend {
 
  private:
   struct Impl;
+  void* connectionHandle() const;
+  DbError openFailure(const OdbcDiagnostics& diag) const;
+  ResultSet catalog(const QString& schema, const QString& table, bool primaryKeys);
+  void markPrimaryKey(const QString& schema, TableInfo& info);
+  void markSqliteAutoincrement(TableInfo& info);
+  void endTransaction(bool commit);
+
   ConnectionSettings m_settings;
   std::unique_ptr<Impl> m_impl;
 };

@@ -1,0 +1,43 @@
+#include "einvoice/C0501Document.h"
+
+#include "einvoice/MigDocument.h"
+#include "einvoice/MigRow.h"
+#include "einvoice/MigValues.h"
+
+namespace dt::einvoice {
+
+C0501Record C0501Record::fromRow(const db::Rowset& rows) {
+  const MigRow row(rows);
+  C0501Record r;
+  r.stno = row.text("stno");
+  r.salno = row.text("salno");
+  r.invno = row.text("invno");
+  r.saldt = row.dateTime("saldt");
+  r.invdt = row.dateTime("invdt");
+  r.retdt = row.dateTime("retdt");
+  r.bizno = row.text("bizno");
+  r.seller = row.text("seller");
+  r.radm = row.text("radm");
+  r.Ikey = row.text("Ikey");
+  return r;
+}
+
+QString C0501Record::keyText() const { return trimValue(invno) + trimValue(radm); }
+
+QByteArray buildC0501Document(const C0501Record& r, MigVersion version) {
+  MigDocument doc(MessageType::C0501, version);
+  const auto root = doc.root();
+  doc.AddXMLNode(root, QStringLiteral("CancelInvoiceNumber"), trimValue(r.invno));
+  doc.AddXMLNode(root, QStringLiteral("InvoiceDate"),
+                 migDate(r.invdt, QStringLiteral("InvoiceDate")));
+  doc.AddXMLNode(root, QStringLiteral("BuyerId"), buyerIdentifier(r.bizno));
+  doc.AddXMLNode(root, QStringLiteral("SellerId"), trimValue(r.seller));
+  doc.AddXMLNode(root, QStringLiteral("CancelDate"),
+                 migDate(r.retdt, QStringLiteral("CancelDate")));
+  doc.AddXMLNode(root, QStringLiteral("CancelTime"),
+                 migTime(r.retdt, QStringLiteral("CancelTime")));
+  doc.AddXMLNode(root, QStringLiteral("CancelReason"), QStringLiteral("作廢"));
+  return doc.toBytes();
+}
+
+}  // namespace dt::einvoice

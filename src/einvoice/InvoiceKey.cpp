@@ -1,0 +1,94 @@
+#include "einvoice/InvoiceKey.h"
+
+#include "einvoice/AesBlockCipher.h"
+#include "einvoice/Base64.h"
+
+namespace dt::einvoice {
+
+namespace {
+
+constexpr int kBlock = AesBlockCipher::kBlockSize;
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 16;
+}
+
+int keyBitsFor(qsizetype keyBytes) {
+  if (keyBytes <= 16) return 128;
+  if (keyBytes <= 24) return 192;
+  return 256;
+}
+
+QByteArray trimmedBytes(const QByteArray& bytes) {
+  qsizetype begin = 0;
+  qsizetype end = bytes.size();
+  while (begin < end && static_cast<unsigned char>(bytes[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(bytes[end - 1]) <= 32) --end;
+  return bytes.mid(begin, end - begin);
+}
+
+unsigned char* bytesOf(QByteArray& a) { return reinterpret_cast<unsigned char*>(a.data()); }
+
+// CBC decryption in place; a short tail is XORed with the encrypted chaining value.
+void cbcDecrypt(AesBlockCipher& aes, QByteArray& data, QByteArray chain) {
+  unsigned char* p = bytesOf(data);
+  const qsizetype whole = data.size() / kBlock * kBlock;
+  unsigned char cipher[kBlock];
+  for (qsizetype at = 0; at < whole; at += kBlock) {
+    std::copy(p + at, p + at + kBlock, cipher);
+    aes.decryptBlock(p + at, p + at);
+    for (int i = 0; i < kBlock; ++i) p[at + i] ^= static_cast<unsigned char>(chain[i]);
+    chain = QByteArray(reinterpret_cast<const char*>(cipher), kBlock);
+  }
+  if (whole == data.size()) return;
+  unsigned char pad[kBlock];
+  aes.encryptBlock(bytesOf(chain), pad);
+  for (qsizetype at = whole; at < data.size(); ++at) p[at] ^= pad[at - whole];
+}
+
+}  // namespace
+
+QByteArray xHexToBin(const QByteArray& HexStr) {
+  QByteArray out((HexStr.size() + 1) / 2, '\0');
+  int high = 0;
+  for (qsizetype i = 0; i < HexStr.size(); ++i) {
+    const int v = hexValue(HexStr[i]);
+    if (i % 2 == 0) {
+      high = v;
+      out[i / 2] = static_cast<char>(v);  // stays so when this digit is the last one
+    } else {
+      out[i / 2] = static_cast<char>((high * 16 + v) % 256);
+    }
+  }
+  return out;
+}
+
+QByteArray Encode64StringToByteArray(const QByteArray& InText) {
+  const int size = Base64::decodedSize(InText);
+  QByteArray out(size, '\xFF');
+  if (!Base64::decode(InText, out.data(), size)) return {};
+  return out;
+}
+
+QByteArray Decrypt(const QByteArray& Cryptogram, const QByteArray& KeyStr,
+                   const QByteArray& vector) {
+  const QByteArray key = xHexToBin(KeyStr);
+  QByteArray iv = Encode64StringToByteArray(vector).left(kBlock);
+  iv.append(QByteArray(kBlock - iv.size(), '\0'));
+  QByteArray data = Base64::decodeGroups(Cryptogram);
+  if (data.isEmpty()) return data;
+  AesBlockCipher aes(key, keyBitsFor(key.size()));
+  cbcDecrypt(aes, data, iv);
+  return data;
+}
+
+bool eInvDecrypt(const QString& oIKey, const QString& DecrStr, const InvoiceKeySettings& settings) {
+  if (trimmedBytes(oIKey.toUtf8()).isEmpty()) return false;
+  const QByteArray plain =
+      Decrypt(oIKey.toUtf8(), settings.keyHex.toLatin1(), settings.vector.toLatin1());
+  return trimmedBytes(plain) == DecrStr.toUtf8();
+}
+
+}  // namespace dt::einvoice
