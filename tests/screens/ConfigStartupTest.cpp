@@ -1,0 +1,159 @@
+// The start-up sequence on real configuration files, as the operator sees it: the warnings,
+// the title, the connection labels and the indicator.
+#include "ScreensTestSupport.h"
+#include "screens/CoreHooks.h"
+#include "screens/TFrmMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace dt::screens {
+namespace {
+
+using Kind = test::MessageRecorder::Kind;
+const QString kTitle = QStringLiteral("資料傳輸程式v2.0_170203");
+const QString kEnd = QStringLiteral("\n\r");
+
+class ConfigStartupTest : public ::testing::Test {
+ protected:
+  ConfigStartupTest() {
+    window.state().configPath = dir.filePath("dt.ini");
+    window.setNotificationArea(true);
+    window.setHooks(coreHooks(window));
+  }
+  // A configuration with every required value; `changes` replaces or adds keys ("KEY=value").
+  void writeConfig(const QStringList& changes) {
+    QStringList lines = {"STNO=A001",   "MACID=01",       "SVR1=head", "DBNM1=hq",
+                         "SVR2=sqlite", "DBNM2=store.db", "OUTimer=5", "blBAK=N"};
+    for (const QString& change : changes) {
+      const QString key = change.section('=', 0, 0) + '=';
+      lines.removeIf([&key](const QString& l) { return l.startsWith(key); });
+      lines << change;
+    }
+    QFile file(window.state().configPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("[DT]\r\n" + lines.join("\r\n") + "\r\n").toUtf8());
+  }
+  void start() {
+    window.formCreate();
+    window.show();
+  }
+  QStringList warnings() const {
+    QStringList texts;
+    for (const auto& m : op.messages) {
+      if (m.kind == Kind::Warning) texts << m.text;
+    }
+    return texts;
+  }
+  bool indicatorEnabled() { return window.panels().btnConnectStatus->isEnabled(); }
+
+  QTemporaryDir dir;
+  test::MessageRecorder op;
+  TFrmMain window{op};
+};
+
+TEST_F(ConfigStartupTest, MissingFileWarnsAndStillFinishesTheSequence) {
+  start();
+  EXPECT_EQ(warnings(), QStringList({QStringLiteral(" 尚未設定參數 !! ")}));
+  EXPECT_EQ(window.windowTitle(), kTitle);
+  EXPECT_FALSE(window.panels().clockPanel->text().isEmpty());
+  EXPECT_TRUE(indicatorEnabled());
+  EXPECT_EQ(window.panels().SvrIP1->text(), QString());
+}
+
+TEST_F(ConfigStartupTest, OneMissingValueWarnsAndStopsTheSequence) {
+  writeConfig({"MACID=", "blBAK=Y"});
+  op.duringMessage = [] { test::runEventsFor(20); };
+  start();
+  EXPECT_EQ(warnings(), QStringList({QStringLiteral("[機號]參數未輸入!") + kEnd}));
+  EXPECT_EQ(window.windowTitle(), kTitle);
+  EXPECT_FALSE(indicatorEnabled());
+  test::runEventsFor(20);
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(ConfigStartupTest, EverySixMissingValuesInOneWarningInOrder) {
+  writeConfig({"STNO= ", "MACID=", "SVR1=", "DBNM1=", "SVR2=", "DBNM2=", "OUTimer=  "});
+  start();
+  const QString expected =
+      QStringLiteral("[店號]參數未輸入!!") + kEnd + QStringLiteral("[機號]參數未輸入!") + kEnd +
+      QStringLiteral("[遠端伺服器]參數未輸入!") + kEnd + QStringLiteral("[遠端資料庫]參數未輸入!") +
+      kEnd + QStringLiteral("[本機資料庫]參數未輸入!") + kEnd + QStringLiteral("[計時器]未輸入!") +
+      kEnd;
+  EXPECT_EQ(warnings(), QStringList({expected}));
+  EXPECT_FALSE(indicatorEnabled());
+}
+
+TEST_F(ConfigStartupTest, EmptyLocalServerIsNotRequired) {
+  writeConfig({"SVR2="});
+  start();
+  EXPECT_TRUE(op.messages.empty());
+  EXPECT_TRUE(indicatorEnabled());
+}
+
+TEST_F(ConfigStartupTest, CompleteConfigurationFillsTheLabelsAndMarksBackupMode) {
+  writeConfig({"blBAK=Y"});
+  start();
+  EXPECT_TRUE(op.messages.empty());
+  EXPECT_EQ(window.windowTitle(), kTitle + QStringLiteral("(備援模式)"));
+  EXPECT_EQ(window.trayIcon().toolTip(), kTitle);
+  const MainPanels& p = window.panels();
+  EXPECT_EQ(p.SvrIP1->text(), "head");
+  EXPECT_EQ(p.dbnm1->text(), "hq");
+  EXPECT_EQ(p.SvrIP2->text(), "sqlite");
+  EXPECT_EQ(p.dbnm2->text(), "store.db");
+  EXPECT_EQ(p.OUTEdit->text(), "5");
+  EXPECT_EQ(window.state().stno, "A001");
+  EXPECT_EQ(window.state().bstno, "A001");
+  EXPECT_TRUE(indicatorEnabled());
+}
+
+TEST_F(ConfigStartupTest, LowerCaseBackupFlagIsOff) {
+  writeConfig({"blBAK=y"});
+  start();
+  EXPECT_EQ(window.windowTitle(), kTitle);
+}
+
+TEST_F(ConfigStartupTest, LeadTimeThatIsNotANumberEndsTheSequenceInTheErrorBox) {
+  writeConfig({"PRMIN=abc"});
+  start();
+  ASSERT_EQ(op.messages.size(), 1u);
+  EXPECT_EQ(op.messages[0].kind, Kind::Error);
+  EXPECT_TRUE(op.messages[0].text.contains("PRMIN") || op.messages[0].text.contains("abc"))
+      << op.messages[0].text.toStdString();
+  // The values read before PRMIN are the running values.
+  EXPECT_EQ(window.panels().SvrIP1->text(), "head");
+  EXPECT_FALSE(indicatorEnabled());
+  EXPECT_EQ(window.windowTitle(), kTitle);
+}
+
+TEST_F(ConfigStartupTest, TimerSaveWritesTheFieldAndRefusesText) {
+  writeConfig({});
+  start();
+  op.messages.clear();
+  QLineEdit* field = window.panels().OUTEdit;
+  field->setText("x");
+  window.panels().cxButton1->click();
+  ASSERT_EQ(op.messages.size(), 1u);
+  EXPECT_EQ(op.messages[0].kind, Kind::Error);
+  EXPECT_EQ(op.messages[0].text, QStringLiteral("計時器數值輸入錯誤 !"));
+
+  op.messages.clear();
+  field->setText("9");
+  window.panels().cxButton1->click();
+  ASSERT_EQ(op.messages.size(), 1u);
+  EXPECT_EQ(op.messages[0].kind, Kind::Information);
+  QFile file(window.state().configPath);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("OUTimer=9\r\n"));
+}
+
+}  // namespace
+}  // namespace dt::screens
