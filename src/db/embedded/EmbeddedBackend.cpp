@@ -1,24 +1,173 @@
 #include "db/embedded/EmbeddedBackend.h"
 
 #include "db/DbError.h"
+#include "db/embedded/BatchRunner.h"
+#include "db/embedded/CatalogViews.h"
+#include "db/embedded/EngineClock.h"
+#include "db/embedded/ErrorMapper.h"
+#include "db/embedded/SchemaCache.h"
+#include "db/embedded/TsqlFunctions.h"
 
-// Placeholder until the backend lands: every call fails with a clear error.
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+
 namespace dt::db {
 
-struct EmbeddedBackend::Impl {};
+using namespace embedded;
+
+namespace {
+
+// A writer that holds the file longer than this is reported, not waited for.
+constexpr int kBusyTimeoutMs = 2000;
+
+QString resolvedPath(const ConnectionSettings& settings) {
+  const QString name = settings.database.trimmed();
+  if (name.isEmpty()) {
+    throw DbError(QStringLiteral("No database file is configured for the embedded engine"));
+  }
+  if (name == QLatin1String(":memory:")) return name;
+  const QString base = settings.baseDir.isEmpty() ? QDir::currentPath() : settings.baseDir;
+  return QDir::cleanPath(QDir(base).absoluteFilePath(name));
+}
+
+// SQLite would open a read-only file read-only and fail later, and WAL needs to write next
+// to the file; say so at once instead.
+void checkLocation(const QString& path) {
+  if (path == QLatin1String(":memory:")) return;
+  const QFileInfo file(path);
+  const QFileInfo folder(file.absolutePath());
+  if (!folder.isDir()) {
+    throw DbError(QStringLiteral("The folder of the database file does not exist: %1")
+                      .arg(folder.absoluteFilePath()));
+  }
+  if (file.exists() && !file.isFile()) {
+    throw DbError(QStringLiteral("The database path is not a file: %1").arg(path));
+  }
+  if (file.exists() && !file.isWritable()) {
+    throw DbError(QStringLiteral("The database file is read-only: %1").arg(path), 3906);
+  }
+  if (!folder.isWritable()) {
+    throw DbError(QStringLiteral("The folder of the database file is read-only: %1")
+                      .arg(folder.absoluteFilePath()),
+                  3906);
+  }
+}
+
+}  // namespace
+
+struct EmbeddedBackend::Impl {
+  sqlite3* db = nullptr;
+  EngineClock clock;
+  std::unique_ptr<SchemaCache> schema;
+  std::unique_ptr<BatchRunner> runner;
+
+  ~Impl() { close(); }
+
+  void close() {
+    runner.reset();
+    schema.reset();
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+  }
+
+  void exec(const QString& sql) {
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw ErrorMapper::fromSqlite(db, rc);
+  }
+
+  void open(const QString& path) {
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+      const DbError error = ErrorMapper::fromSqlite(db, rc);
+      close();
+      throw error;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Read the header before anything writes: a file that is no database stays untouched.
+    exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    TsqlFunctions::install(db, &clock);
+    for (const QString& sql : CatalogViews::createSql()) exec(sql);
+    schema = std::make_unique<SchemaCache>(db);
+    runner = std::make_unique<BatchRunner>(db, *schema, clock);
+  }
+};
 
 EmbeddedBackend::EmbeddedBackend(ConnectionSettings settings) : m_settings(std::move(settings)) {}
 EmbeddedBackend::~EmbeddedBackend() = default;
 
-static DbError notReady() { return DbError(QStringLiteral("Embedded backend not built yet")); }
+void EmbeddedBackend::open() {
+  close();
+  const QString path = resolvedPath(m_settings);
+  checkLocation(path);
+  auto impl = std::make_unique<Impl>();
+  impl->clock.clock = m_settings.clock;
+  try {
+    impl->open(path);
+  } catch (const DbError& error) {
+    impl->close();
+    throw DbError(error.message() + QStringLiteral(" [%1]").arg(path), error.nativeCode(),
+                  error.sqlState());
+  }
+  m_impl = std::move(impl);
+}
 
-void EmbeddedBackend::open() { throw notReady(); }
-void EmbeddedBackend::close() {}
-bool EmbeddedBackend::isOpen() const { return false; }
-BatchResult EmbeddedBackend::execute(const QString&, const QVariantList&, int) { throw notReady(); }
-TableInfo EmbeddedBackend::tableInfo(const QString&) { throw notReady(); }
-void EmbeddedBackend::beginTransaction() { throw notReady(); }
-void EmbeddedBackend::commit() { throw notReady(); }
-void EmbeddedBackend::rollback() { throw notReady(); }
+void EmbeddedBackend::close() { m_impl.reset(); }
+
+bool EmbeddedBackend::isOpen() const { return m_impl && m_impl->db; }
+
+namespace {
+
+[[noreturn]] void notOpen() { throw DbError(QStringLiteral("The embedded database is not open")); }
+
+QString tableName(const QString& raw) {
+  QString name = raw.trimmed();
+  if (name.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive)) name = name.mid(4);
+  if (name.startsWith(u'[') && name.endsWith(u']')) name = name.mid(1, name.size() - 2);
+  return name;
+}
+
+}  // namespace
+
+BatchResult EmbeddedBackend::execute(const QString& sql, const QVariantList& params,
+                                     int timeoutSeconds) {
+  if (!isOpen()) notOpen();
+  return m_impl->runner->run(sql, params, timeoutSeconds);
+}
+
+TableInfo EmbeddedBackend::tableInfo(const QString& table) {
+  if (!isOpen()) notOpen();
+  const TableSchema* schema = m_impl->schema->find(tableName(table));
+  if (!schema) {
+    throw DbError(QStringLiteral("Invalid object name '%1'.").arg(table), 208,
+                  QStringLiteral("42S02"));
+  }
+  TableInfo info;
+  info.name = schema->name;
+  for (const ColumnSchema& column : schema->columns) {
+    info.columns.push_back(ColumnInfo{column.name, column.type.identity, column.keyOrder > 0});
+  }
+  return info;
+}
+
+void EmbeddedBackend::beginTransaction() {
+  if (!isOpen()) notOpen();
+  m_impl->runner->beginTransaction();
+}
+
+void EmbeddedBackend::commit() {
+  if (!isOpen()) notOpen();
+  m_impl->runner->commit();
+}
+
+void EmbeddedBackend::rollback() {
+  if (!isOpen()) notOpen();
+  m_impl->runner->rollback();
+}
 
 }  // namespace dt::db

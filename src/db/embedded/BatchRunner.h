@@ -1,0 +1,78 @@
+#pragma once
+
+#include "db/ResultSet.h"
+#include "db/embedded/BatchParser.h"
+#include "db/embedded/ColumnType.h"
+#include "db/embedded/QueryTranslator.h"
+#include "db/embedded/SchemaEditor.h"
+#include "db/embedded/ValueCodec.h"
+
+#include <sqlite3.h>
+
+#include <QHash>
+#include <QVariantList>
+#include <memory>
+
+namespace dt::db::embedded {
+
+class SchemaCache;
+struct EngineClock;
+
+// The batch interpreter: runs the statements of a batch one after the other, keeps its
+// variables (bound to the statements as parameters), evaluates IF conditions, and keeps the
+// translated, prepared statements keyed by their shape so that a statement seen before
+// costs a lookup and a bind.
+class BatchRunner {
+ public:
+  BatchRunner(sqlite3* db, SchemaCache& schema, EngineClock& clock);
+  ~BatchRunner();
+
+  BatchResult run(const QString& sql, const QVariantList& params, int timeoutSeconds);
+  void clearCache();
+
+  void beginTransaction();
+  void commit();
+  void rollback();
+
+ private:
+  struct Prepared {
+    TranslatedQuery query;
+    sqlite3_stmt* stmt = nullptr;
+    QStringList columns;
+    std::vector<ValueCodec::Kind> kinds;
+  };
+  struct Variable {
+    ColumnType type;
+    QVariant value;
+  };
+  struct Run {
+    const std::vector<Token>* tokens = nullptr;
+    const QVariantList* params = nullptr;
+    std::vector<int> markersBefore;  // '?' markers before each token
+    BatchResult result;
+    QHash<QString, Variable> variables;
+  };
+
+  void runStatement(const BatchStatement& statement, Run& run);
+  void runQuery(const std::vector<Token>& tokens, size_t begin, size_t end, int markerBase,
+                Run& run);
+  QVariant evaluate(const std::vector<Token>& prefix, size_t begin, size_t end,
+                    const std::vector<Token>& suffix, Run& run);
+  void runDeclare(const BatchStatement& statement, Run& run);
+  void runSet(const BatchStatement& statement, Run& run);
+  void assign(Run& run, const QString& name, const QVariant& value);
+  Prepared& prepare(const std::vector<Token>& tokens, size_t begin, size_t end);
+  void bind(Prepared& prepared, const std::vector<Token>& tokens, size_t begin, size_t end,
+            int markerBase, Run& run);
+  void exec(const char* sql);
+
+  sqlite3* m_db;
+  SchemaCache& m_schema;
+  EngineClock& m_clock;
+  QueryTranslator m_translator;
+  SchemaEditor m_editor;
+  QHash<QString, std::shared_ptr<Prepared>> m_cache;
+  int m_transactionDepth = 0;
+};
+
+}  // namespace dt::db::embedded

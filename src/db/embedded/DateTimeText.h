@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace dt::db::embedded {
+
+// How the engine keeps date-times: text "yyyy-MM-dd hh:mm:ss.zzz", which sorts and
+// compares in time order, and the date formats SQL Server accepts in text.
+class DateTimeText {
+ public:
+  static QString format(const QDateTime& value);
+  static QByteArray formatUtf8(const QDateTime& value);
+  // Exactly the stored form; fast, used when reading every row.
+  static std::optional<QDateTime> parseCanonical(const char* text, int size);
+  // The forms SQL Server converts from text: yyyy-MM-dd, yyyy/MM/dd, yyyy.MM.dd, yyyyMMdd,
+  // MM/dd/yyyy, each optionally followed by a time hh:mm[:ss[.fff]], also after a 'T'.
+  static std::optional<QDateTime> parse(const QString& text);
+  // SQL Server's CONVERT styles; empty when the style is unknown.
+  static std::optional<QString> formatStyle(const QDateTime& value, int style);
+};
+
+}  // namespace dt::db::embedded

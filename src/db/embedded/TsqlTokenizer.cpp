@@ -1,0 +1,192 @@
+#include "db/embedded/TsqlTokenizer.h"
+
+#include "db/DbError.h"
+
+namespace dt::db::embedded {
+
+namespace {
+
+bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
+bool isWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$'; }
+
+class Scanner {
+ public:
+  explicit Scanner(const QString& text) : m_text(text), m_size(text.size()) {}
+
+  std::vector<Token> run() {
+    while (m_pos < m_size) {
+      const QChar c = m_text.at(m_pos);
+      if (c.isSpace()) {
+        ++m_pos;
+      } else if (startsWith("--")) {
+        skipLineComment();
+      } else if (startsWith("/*")) {
+        skipBlockComment();
+      } else if (c == u'\'') {
+        readString(false);
+      } else if ((c == u'N' || c == u'n') && peek(1) == u'\'') {
+        ++m_pos;
+        readString(true);
+      } else if (c == u'[') {
+        readDelimited(u']');
+      } else if (c == u'"') {
+        readDelimited(u'"');
+      } else if (c == u'@') {
+        readVariable();
+      } else if (c.isDigit() || (c == u'.' && peek(1).isDigit())) {
+        readNumber();
+      } else if (isWordStart(c)) {
+        readWord();
+      } else {
+        readSymbol();
+      }
+    }
+    return std::move(m_tokens);
+  }
+
+ private:
+  QChar peek(int ahead) const {
+    return m_pos + ahead < m_size ? m_text.at(m_pos + ahead) : QChar();
+  }
+  bool startsWith(const char* s) const {
+    return QStringView(m_text).mid(m_pos).startsWith(QLatin1String(s));
+  }
+  void push(TokenKind kind, QString text, bool national = false) {
+    m_tokens.push_back(Token{kind, std::move(text), national});
+  }
+
+  void skipLineComment() {
+    while (m_pos < m_size && m_text.at(m_pos) != u'\n') ++m_pos;
+  }
+
+  void skipBlockComment() {
+    // T-SQL block comments nest.
+    int depth = 0;
+    while (m_pos < m_size) {
+      if (startsWith("/*")) {
+        ++depth;
+        m_pos += 2;
+      } else if (startsWith("*/")) {
+        m_pos += 2;
+        if (--depth == 0) return;
+      } else {
+        ++m_pos;
+      }
+    }
+    throw DbError(QStringLiteral("Missing end comment mark '*/'."), 113);
+  }
+
+  void readString(bool national) {
+    const int start = m_pos++;
+    QString value;
+    while (true) {
+      if (m_pos >= m_size) {
+        throw DbError(QStringLiteral("Unclosed quotation mark after the character string '%1'.")
+                          .arg(m_text.mid(start + 1)),
+                      105);
+      }
+      const QChar c = m_text.at(m_pos++);
+      if (c == u'\'') {
+        if (m_pos < m_size && m_text.at(m_pos) == u'\'') {
+          value += c;
+          ++m_pos;
+          continue;
+        }
+        break;
+      }
+      value += c;
+    }
+    push(TokenKind::String, value, national);
+  }
+
+  void readDelimited(QChar close) {
+    const int start = m_pos++;
+    QString name;
+    while (true) {
+      if (m_pos >= m_size) {
+        throw DbError(QStringLiteral("Unclosed quotation mark after the character string '%1'.")
+                          .arg(m_text.mid(start + 1)),
+                      105);
+      }
+      const QChar c = m_text.at(m_pos++);
+      if (c == close) {
+        if (m_pos < m_size && m_text.at(m_pos) == close) {
+          name += c;
+          ++m_pos;
+          continue;
+        }
+        break;
+      }
+      name += c;
+    }
+    push(TokenKind::Quoted, name);
+  }
+
+  void readVariable() {
+    const int start = m_pos++;
+    if (m_pos < m_size && m_text.at(m_pos) == u'@') ++m_pos;
+    while (m_pos < m_size && isWordPart(m_text.at(m_pos))) ++m_pos;
+    if (m_pos - start < 2 || m_text.at(m_pos - 1) == u'@') {
+      throw DbError(QStringLiteral("Incorrect syntax near '@'."), 102);
+    }
+    push(TokenKind::Variable, m_text.mid(start, m_pos - start));
+  }
+
+  void readNumber() {
+    const int start = m_pos;
+    while (m_pos < m_size && m_text.at(m_pos).isDigit()) ++m_pos;
+    if (m_pos < m_size && m_text.at(m_pos) == u'.') {
+      ++m_pos;
+      while (m_pos < m_size && m_text.at(m_pos).isDigit()) ++m_pos;
+    }
+    if (m_pos < m_size && (m_text.at(m_pos) == u'e' || m_text.at(m_pos) == u'E')) {
+      int p = m_pos + 1;
+      if (p < m_size && (m_text.at(p) == u'+' || m_text.at(p) == u'-')) ++p;
+      if (p < m_size && m_text.at(p).isDigit()) {
+        m_pos = p;
+        while (m_pos < m_size && m_text.at(m_pos).isDigit()) ++m_pos;
+      }
+    }
+    push(TokenKind::Number, m_text.mid(start, m_pos - start));
+  }
+
+  void readWord() {
+    const int start = m_pos;
+    while (m_pos < m_size && isWordPart(m_text.at(m_pos))) ++m_pos;
+    push(TokenKind::Word, m_text.mid(start, m_pos - start));
+  }
+
+  void readSymbol() {
+    static const char* const twoChar[] = {"<=", ">=", "<>", "!=", "!<", "!>"};
+    for (const char* s : twoChar) {
+      if (startsWith(s)) {
+        push(TokenKind::Symbol, QString::fromLatin1(s));
+        m_pos += 2;
+        return;
+      }
+    }
+    const QChar c = m_text.at(m_pos);
+    if (c == u'?') {
+      ++m_pos;
+      push(TokenKind::Param, QStringLiteral("?"));
+      return;
+    }
+    if (QStringLiteral("(),.;=<>+-*/%&|^~").contains(c)) {
+      ++m_pos;
+      push(TokenKind::Symbol, QString(c));
+      return;
+    }
+    throw DbError(QStringLiteral("Incorrect syntax near '%1'.").arg(c), 102);
+  }
+
+  const QString& m_text;
+  const int m_size;
+  int m_pos = 0;
+  std::vector<Token> m_tokens;
+};
+
+}  // namespace
+
+std::vector<Token> TsqlTokenizer::tokenize(const QString& text) { return Scanner(text).run(); }
+
+}  // namespace dt::db::embedded
