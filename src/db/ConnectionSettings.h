@@ -3,8 +3,11 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace dt::db {
+
+class Backend;
 
 // Everything needed to (re)open a connection. The server and database names are taken as
 // they stand each time the connection opens.
@@ -24,6 +27,8 @@ struct ConnectionSettings {
   int loginTimeoutSeconds = 15;
   // The embedded engine's getdate(); the local clock when empty. Tests inject one.
   std::function<QDateTime()> clock;
+  // Makes the backend instead of the server name's engine; tests put a scripted one here.
+  std::function<std::unique_ptr<Backend>(const ConnectionSettings&)> backendFactory;
 
   bool isEmbedded() const;
 };

@@ -25,6 +25,7 @@ db::ConnectionSettings settingsFor(const AppState& s, const QString& server,
   c.baseDir = s.configPath.isEmpty() ? QString() : QFileInfo(s.configPath).absolutePath();
   c.loginTimeoutSeconds = 15;
   c.clock = s.serverClock;
+  c.backendFactory = s.backendFactory;
   return c;
 }
 

@@ -63,6 +63,9 @@ class AppState {
 
   // --- the task queue (lbTask)
   QStringList taskQueue;
+  // The hidden labels firstTM and lastTM: when the scheduler last started, when it last
+  // ticked ("hh:nn", the server's clock).
+  QString firstTM, lastTM;
 
   // --- timers of the runner, the schedule tick, the start-up step
   QTimer timerExecTask;
@@ -81,6 +84,9 @@ class AppState {
   std::function<QDateTime()> localClock;
   // The embedded engine's getdate(); empty means the local clock.
   std::function<QDateTime()> serverClock;
+  // Makes the connections' backends instead of the server names' engines; empty in the
+  // program, a scripted backend in tests.
+  std::function<std::unique_ptr<db::Backend>(const db::ConnectionSettings&)> backendFactory;
 };
 
 }  // namespace dt::shell

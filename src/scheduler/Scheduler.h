@@ -1,0 +1,69 @@
+#pragma once
+
+#include "shell/StatusOutput.h"
+
+#include <QMetaObject>
+#include <QString>
+#include <optional>
+
+namespace dt::shell {
+class AppState;
+}
+
+namespace dt::scheduler {
+
+class ErrorBox;
+class TaskRegistry;
+
+// The pause/resume button BitBtn1: its caption is the scheduler's state.
+struct SchedulerButtonState {
+  QString caption = QStringLiteral("暫   停");
+  shell::StatusOutput::ButtonKind kind = shell::StatusOutput::ButtonKind::Cancel;
+};
+
+// The scheduler of the main window without the window: connects the runner timer
+// (TimerExecTask) and the schedule timer (OUTTimer) of the state to their ticks, and holds
+// the pause/resume state. Its handlers are the tops of the timers and clicks: each reports
+// what escapes it through the general error box and never throws. The window and
+// `dtctl serve` make one for the process and forward the operator's clicks to it.
+class Scheduler {
+ public:
+  Scheduler(shell::AppState& state, TaskRegistry& registry, ErrorBox& errors);
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // The runner tick, run by TimerExecTask every five seconds.
+  void TimerExecTaskTimer();
+  // The schedule tick, run by OUTTimer every N minutes while the scheduler runs.
+  void OUTTimerTimer();
+  // Pause/resume: starts the scheduler while paused, pauses it while it runs.
+  void BitBtn1Click();
+  // Run-now of the chosen data item's code (none chosen: the operator is asked to choose).
+  void BtnDTClick(const std::optional<QString>& chosenItem);
+
+  const SchedulerButtonState& button() const { return m_button; }
+  bool isRunning() const { return m_running; }
+
+ private:
+  void start();
+  void pause();
+  bool startSteps();
+  void runNow(const QString& item);
+  void setButton(const QString& caption, shell::StatusOutput::ButtonKind kind);
+  void enableOutTimer();
+  void disableOutTimer();
+
+  shell::AppState& m_state;
+  TaskRegistry& m_registry;
+  ErrorBox& m_errors;
+  SchedulerButtonState m_button;
+  bool m_running = false;
+  QMetaObject::Connection m_runnerTimer;
+  QMetaObject::Connection m_scheduleTimer;
+};
+
+// True when the local connection is open; otherwise shows "本機伺服器未連線 !" as an error.
+bool ChkADOConn2(shell::AppState& state);
+
+}  // namespace dt::scheduler

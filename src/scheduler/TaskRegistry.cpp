@@ -1,0 +1,20 @@
+#include "scheduler/TaskRegistry.h"
+
+namespace dt::scheduler {
+
+void TaskRegistry::add(const QString& code, Routine routine) {
+  m_routines.insert(code, std::move(routine));
+}
+
+const TaskRegistry::Routine* TaskRegistry::find(const QString& code) const {
+  auto it = m_routines.constFind(code);
+  return it == m_routines.constEnd() ? nullptr : &it.value();
+}
+
+void TaskRegistry::setTransferSlip(Transfer transfer) { m_transfer = std::move(transfer); }
+
+void TaskRegistry::TransferSlip(shell::AppState& state) const {
+  if (m_transfer) m_transfer(state);
+}
+
+}  // namespace dt::scheduler

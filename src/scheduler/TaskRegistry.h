@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+namespace dt::shell {
+class AppState;
+}
+
+namespace dt::scheduler {
+
+// The routines behind the task codes. The entry points register the export and upload
+// routines here under their codes; the runner and run-now dispatch through it. A code is
+// found only when it matches exactly (case and blanks count), so an unknown code runs
+// nothing.
+class TaskRegistry {
+ public:
+  // A task routine: takes its own code as its one argument; errors pass to the caller.
+  using Routine = std::function<void(shell::AppState&, const QString&)>;
+  using Transfer = std::function<void(shell::AppState&)>;
+
+  // Registers (or replaces) the routine of `code`.
+  void add(const QString& code, Routine routine);
+  // The routine of `code`, or null when none is registered.
+  const Routine* find(const QString& code) const;
+  bool contains(const QString& code) const { return find(code) != nullptr; }
+
+  // The sales slip transfer that run-now calls after its task.
+  void setTransferSlip(Transfer transfer);
+  // Runs the transfer; nothing when none is registered.
+  void TransferSlip(shell::AppState& state) const;
+
+ private:
+  QHash<QString, Routine> m_routines;
+  Transfer m_transfer;
+};
+
+}  // namespace dt::scheduler

@@ -1,0 +1,90 @@
+#include "scheduler/TaskRunner.h"
+
+#include "scheduler/ErrorBox.h"
+#include "scheduler/TaskRegistry.h"
+#include "shell/AppState.h"
+#include "shell/TextRules.h"
+
+#include <optional>
+
+namespace dt::scheduler {
+
+namespace {
+
+using shell::StatusOutput;
+
+// The error box's key for errors of queued routines.
+const QString kRunnerSource = QStringLiteral("runner");
+
+// Step 3: works the queue off; the count is looked at anew before each pass so that codes
+// queued meanwhile run in the same tick. A failing code stays first.
+void workOffQueue(shell::AppState& state, const TaskRegistry& registry) {
+  while (!state.taskQueue.isEmpty()) {
+    ExecuteTask(state, registry, shell::trim32(state.taskQueue.first()));
+    state.taskQueue.removeFirst();
+    state.status.taskQueueChanged(state.taskQueue);
+    state.processPendingEvents();
+  }
+}
+
+// Step 4, which runs whatever happened before it.
+void finishTick(shell::AppState& state) {
+  state.timerExecTask.start();
+  if (state.remote.isOpen() && !state.blEXC) {
+    state.remote.close();
+    state.status.connectionLabel(StatusOutput::Label::Remote, QStringLiteral("連線中斷"),
+                                 StatusOutput::Colour::Red);
+    state.status.activity(QLatin1Char(' ') +
+                          state.now().toString(QStringLiteral("yyyy/MM/dd hh:mm")) +
+                          QStringLiteral(" 傳送完成...."));
+  }
+}
+
+}  // namespace
+
+void ExecuteTask(shell::AppState& state, const TaskRegistry& registry, const QString& sAct) {
+  state.status.activity(sAct + QStringLiteral(" 處理中..."));
+  const TaskRegistry::Routine* found = registry.find(sAct);
+  if (!found) return;
+  // A copy, so that the routine may register routines while it runs.
+  const TaskRegistry::Routine routine = *found;
+  routine(state, sAct);
+}
+
+bool openRemote(shell::AppState& state) {
+  state.remote.close();
+  state.remote.setSettings(state.remoteSettings());
+  try {
+    state.remote.open();
+  } catch (const std::exception&) {
+    state.status.connectionLabel(StatusOutput::Label::Remote, QStringLiteral("連線失敗"),
+                                 StatusOutput::Colour::Red);
+    return false;
+  }
+  state.status.connectionLabel(StatusOutput::Label::Remote, QStringLiteral("連線正常"),
+                               StatusOutput::Colour::Green);
+  return true;
+}
+
+void TimerExecTaskTimer(shell::AppState& state, const TaskRegistry& registry, ErrorBox& errors) {
+  state.timerExecTask.stop();
+  std::optional<QString> failure;
+  try {
+    // The head-office connection is tried as before, but an outage there must not hold up
+    // the e-invoice tasks, which all work on the local database.
+    if (!state.taskQueue.isEmpty() && !state.remote.isOpen()) openRemote(state);
+    workOffQueue(state, registry);
+  } catch (const std::exception& e) {
+    failure = ErrorBox::textOf(e);
+  } catch (...) {
+    failure = QStringLiteral("發生未知的錯誤");
+  }
+  finishTick(state);
+  if (failure) {
+    errors.reportOnce(kRunnerSource, *failure);
+  } else {
+    errors.resolved(kRunnerSource);
+  }
+}
+
+}  // namespace dt::scheduler

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace dt::shell {
+class AppState;
+}
+
+namespace dt::scheduler {
+
+class ErrorBox;
+class TaskRegistry;
+
+// Dispatch: shows "<code> 處理中..." and runs the code's routine; a code without a routine
+// runs nothing. The routine's errors pass to the caller.
+void ExecuteTask(shell::AppState& state, const TaskRegistry& registry, const QString& sAct);
+
+// Closes and reopens the remote connection from the remote settings and shows the outcome
+// on csts1 ("連線正常" green, "連線失敗" red). True when it opened.
+bool openRemote(shell::AppState& state);
+
+// The runner tick: tries the remote connection when there is work, works the queue off in
+// order (whether or not the remote connection opened: no queued task needs it), restarts
+// its timer and closes the remote connection when no run-now holds it. A failing routine
+// stays first in the queue and its error goes to the error box, once while it persists.
+// Never throws.
+void TimerExecTaskTimer(shell::AppState& state, const TaskRegistry& registry, ErrorBox& errors);
+
+}  // namespace dt::scheduler

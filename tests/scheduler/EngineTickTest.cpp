@@ -1,0 +1,99 @@
+#include "scheduler/ScheduleTick.h"
+#include "shell/AppState.h"
+#include "support/Recorders.h"
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+
+namespace dt::scheduler {
+namespace {
+
+using shell::StatusOutput;
+
+// The schedule tick on the embedded engine: the schedule statement and the liveness rows
+// as the program sends them, against the program's own table definitions.
+class EngineTick : public ::testing::Test {
+ protected:
+  EngineTick() {
+    state.stno = QStringLiteral("S001");
+    state.macid = QStringLiteral("01");
+    state.outEdit = QStringLiteral("5");
+    state.svrIP2 = QStringLiteral("sqlite");
+    state.dbnm2 = m_dir.filePath(QStringLiteral("pos.db"));
+    state.serverClock = [this] { return m_now; };
+    state.eventPump = [] {};
+    state.local.setSettings(state.localSettings());
+    state.local.open();
+    state.local.execute(QStringLiteral(
+        " CREATE TABLE s_dtLive  ( [serial] [int] IDENTITY(1,1) , stno varchar(10) ,  chkdt "
+        "Datetime, prgnm varchar(10), usrid varchar(16), entdt Datetime,    CONSTRAINT "
+        "PK_s_dtLive PRIMARY KEY (serial,stno,chkdt))"));
+    state.local.execute(QStringLiteral(
+        " CREATE TABLE m_sysauto2(  macid varchar(6) NOT NULL,stno varchar(10) NULL,prgnm "
+        "char(30) NOT NULL,seq int NOT NULL,btime nvarchar(10) NULL ,etime nvarchar(10) "
+        "NULL,intal int NULL,act nvarchar(10) NULL,INOUT nvarchar(3) NULL, w1 bit NULL,w2 bit "
+        "NULL,w3 bit NULL,w4 bit NULL,w5 bit NULL,w6 bit NULL,w0 bit NULL, remark nvarchar(20) "
+        "NULL,sysno int NULL,sysdt datetime NULL ,idx_tp int NULL,idx_da int NULL,custno "
+        "varchar(20) NULL,usrid char(10) NULL,entdt datetime NULL ) "));
+    state.startDBTime = QDateTime(QDate(2017, 2, 3), QTime(7, 58, 20));
+    m_now = QDateTime(QDate(2017, 2, 3), QTime(8, 3, 20, 350));  // a Friday
+  }
+
+  void addRow(const QString& macid, const QString& prgnm, const QString& act, int seq,
+              const QString& w5 = QStringLiteral("1")) {
+    state.local.execute(
+        QStringLiteral("insert into m_sysauto2 (macid,stno,prgnm,seq,btime,etime,act,w5) "
+                       "values (?,?,?,?,?,?,?,%1)")
+            .arg(w5),
+        {macid, QStringLiteral("S001"), prgnm, seq, QStringLiteral("0800"), QStringLiteral("0900"),
+         act});
+  }
+
+  QTemporaryDir m_dir;
+  QDateTime m_now;
+  dt::test::OperatorRecorder op;
+  dt::test::StatusRecorder status;
+  shell::AppState state{op, status};
+};
+
+TEST_F(EngineTick, QueuesThisComputersDueRowsAndWritesTheirLivenessRows) {
+  addRow(QStringLiteral("01"), QStringLiteral("INVC0401"), QStringLiteral("*"), 1);
+  addRow(QStringLiteral("01"), QStringLiteral("INVUPLOAD"), QStringLiteral("1"), 2);
+  addRow(QStringLiteral("02"), QStringLiteral("INVC0501"), QStringLiteral("*"), 3);   // another PC
+  addRow(QStringLiteral("01"), QStringLiteral("INVC0701"), QStringLiteral("13"), 4);  // never read
+  addRow(QStringLiteral("01"), QStringLiteral("INVD0401"), QStringLiteral("a"), 5);   // never read
+  addRow(QStringLiteral("01"), QStringLiteral("INVD0501"), QStringLiteral("*"), 6,
+         QStringLiteral("NULL"));  // week day empty
+  OUTTimerTimer(state);
+  EXPECT_EQ(state.taskQueue,
+            (QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVUPLOAD")}));
+  EXPECT_EQ(status.labelTexts(StatusOutput::Label::Local),
+            QStringList{QStringLiteral("連線正常/green")});
+  db::Rowset live = state.local.query(
+      QStringLiteral("select stno, prgnm, usrid, chkdt, entdt from s_dtLive order by serial"));
+  ASSERT_EQ(live.rowCount(), 2);
+  EXPECT_EQ(live.text(QStringLiteral("prgnm")), QStringLiteral("INVC0401"));
+  EXPECT_EQ(live.text(QStringLiteral("usrid")), QStringLiteral("app"));
+  EXPECT_EQ(live.text(QStringLiteral("stno")), QStringLiteral("S001"));
+  EXPECT_EQ(live.value(QStringLiteral("chkdt")).toDateTime(), m_now);
+  EXPECT_EQ(state.lastTM, QStringLiteral("08:03"));
+}
+
+TEST_F(EngineTick, ARepetitionTheServerCannotCastFailsTheStatement) {
+  addRow(QStringLiteral("01"), QStringLiteral("INVC0401"), QStringLiteral("*"), 1);
+  addRow(QStringLiteral("01"), QStringLiteral("INVUPLOAD"), QStringLiteral("1.5"), 2);
+  OUTTimerTimer(state);
+  EXPECT_EQ(status.labelTexts(StatusOutput::Label::Local),
+            QStringList{QStringLiteral("連線失敗/red")});
+  EXPECT_TRUE(state.taskQueue.isEmpty());
+}
+
+TEST_F(EngineTick, ATaskCodeTooLongForTheLivenessLogEndsTheTickAfterQueueingIt) {
+  addRow(QStringLiteral("01"), QStringLiteral("INVUPLOAD_LONG"), QStringLiteral("*"), 1);
+  addRow(QStringLiteral("01"), QStringLiteral("INVC0401"), QStringLiteral("*"), 2);
+  EXPECT_ANY_THROW(OUTTimerTimer(state));
+  EXPECT_EQ(state.taskQueue, QStringList{QStringLiteral("INVUPLOAD_LONG")});
+}
+
+}  // namespace
+}  // namespace dt::scheduler

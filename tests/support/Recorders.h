@@ -1,0 +1,75 @@
+#pragma once
+
+#include "shell/OperatorChannel.h"
+#include "shell/StatusOutput.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace dt::test {
+
+// Records every message the core shows the operator. `duringMessage` runs while a message
+// is "open", as a modal box lets timers run; `confirmAnswer` answers every question.
+class OperatorRecorder : public shell::OperatorChannel {
+ public:
+  enum class Kind { Warning, Error, Information, Confirm };
+  struct Message {
+    Kind kind;
+    QString text;
+  };
+
+  void warning(const QString& text) override { record(Kind::Warning, text); }
+  void error(const QString& text) override { record(Kind::Error, text); }
+  void information(const QString& text) override { record(Kind::Information, text); }
+  bool confirm(const QString& text) override;
+
+  // Texts of one kind, in order.
+  QStringList texts(Kind kind) const;
+  QStringList errors() const { return texts(Kind::Error); }
+  QStringList warnings() const { return texts(Kind::Warning); }
+  QStringList informations() const { return texts(Kind::Information); }
+
+  std::vector<Message> messages;
+  bool confirmAnswer = true;
+  std::function<void(const Message&)> duringMessage;
+  int depth = 0;     // messages open at this moment
+  int maxDepth = 0;  // most messages ever open at once (stacked boxes)
+
+ private:
+  void record(Kind kind, const QString& text);
+};
+
+// Records everything shown on the status bar, the labels, the queue and the scheduler's
+// button; `log` keeps all of it in one ordered list of readable lines.
+class StatusRecorder : public shell::StatusOutput {
+ public:
+  struct LabelChange {
+    Label label;
+    QString text;
+    Colour colour;
+  };
+
+  void activity(const QString& text) override;
+  void connectionLabel(Label label, const QString& text, Colour colour) override;
+  void taskQueueChanged(const QStringList& queue) override;
+  void schedulerButton(const QString& caption, ButtonKind kind) override;
+  void scheduleTimes(const QString& firstTM, const QString& lastTM) override;
+
+  // Label changes of one label, as "text/colour" lines ("連線正常/green").
+  QStringList labelTexts(Label label) const;
+  void clear();
+
+  QStringList activities;
+  std::vector<LabelChange> labels;
+  std::vector<QStringList> queues;
+  QString buttonCaption;
+  ButtonKind buttonKind = ButtonKind::Cancel;
+  QString firstTM, lastTM;
+  QStringList log;
+};
+
+QString colourName(shell::StatusOutput::Colour colour);
+
+}  // namespace dt::test
