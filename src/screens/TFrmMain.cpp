@@ -21,9 +21,6 @@ namespace dt::screens {
 
 namespace {
 
-const QString kPaused = QStringLiteral("暫   停");
-const QString kRunning = QStringLiteral("啟動中");
-
 QColor colourOf(shell::StatusOutput::Colour colour) {
   switch (colour) {
     case shell::StatusOutput::Colour::Green:
@@ -63,9 +60,6 @@ TFrmMain::TFrmMain(shell::OperatorChannel& op, MainWindowHooks hooks, QWidget* p
   m_timer2.setInterval(1);
   m_timer2.setSingleShot(true);
   connect(&m_timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
-  m_viewSync.setInterval(250);
-  connect(&m_viewSync, &QTimer::timeout, this, [this] { refreshView(); });
-  m_viewSync.start();
 }
 
 TFrmMain::~TFrmMain() = default;
@@ -96,7 +90,6 @@ void TFrmMain::connectButtons() {
     guarded([this] {
       if (m_hooks.pauseResume) m_hooks.pauseResume(m_state);
     });
-    refreshView();
   });
   connect(p.BtnDT, &QPushButton::clicked, this, [this] {
     const QString code = chosenDataItem();
@@ -193,35 +186,31 @@ void TFrmMain::refreshView() {
   if (p.OUTEdit->text() != m_state.outEdit) {
     p.OUTEdit->setText(m_state.outEdit);
   }
-  if (m_state.startDBTime.isValid()) {
-    setIfChanged(p.firstTM, m_state.startDBTime.toString(QStringLiteral("hh:mm")));
-  }
-  syncTaskQueue();
-  syncSchedulerButton();
+  scheduleTimes(m_state.firstTM, m_state.lastTM);
+  taskQueueChanged(m_state.taskQueue);
 }
 
-void TFrmMain::syncTaskQueue() {
+void TFrmMain::taskQueueChanged(const QStringList& queue) {
   QListWidget* list = m_panels->lbTask;
-  bool same = list->count() == m_state.taskQueue.size();
+  bool same = list->count() == queue.size();
   for (int i = 0; same && i < list->count(); ++i) {
-    same = list->item(i)->text() == m_state.taskQueue.at(i);
+    same = list->item(i)->text() == queue.at(i);
   }
   if (!same) {
     list->clear();
-    list->addItems(m_state.taskQueue);
+    list->addItems(queue);
   }
 }
 
-// The button's caption is the scheduler's state, and the scheduler runs exactly while the
-// schedule timer does.
-void TFrmMain::syncSchedulerButton() {
-  const bool running = m_state.outTimer.isActive();
+void TFrmMain::schedulerButton(const QString& caption, ButtonKind kind) {
   QPushButton* button = m_panels->BitBtn1;
-  const QString caption = running ? kRunning : kPaused;
-  if (button->text() != caption) {
-    button->setText(caption);
-    button->setIcon(Glyphs::icon(running ? Glyphs::Kind::Check : Glyphs::Kind::Cross));
-  }
+  button->setText(caption);
+  button->setIcon(Glyphs::icon(kind == ButtonKind::OK ? Glyphs::Kind::Check : Glyphs::Kind::Cross));
+}
+
+void TFrmMain::scheduleTimes(const QString& firstTM, const QString& lastTM) {
+  setIfChanged(m_panels->firstTM, firstTM);
+  setIfChanged(m_panels->lastTM, lastTM);
 }
 
 void TFrmMain::setTaskTypes(const QList<std::pair<int, QString>>& types) {
@@ -306,7 +295,6 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
   event->accept();
   m_timer1.stop();
   m_timer2.stop();
-  m_viewSync.stop();
   m_tray->hide();
   Q_EMIT programEnded();
 }

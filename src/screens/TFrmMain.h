@@ -46,10 +46,13 @@ class TFrmMain : public QMainWindow, public shell::StatusOutput {
   // StatusOutput: the activity panel and the connection labels csts1 and csts2.
   void activity(const QString& text) override;
   void connectionLabel(Label label, const QString& text, Colour colour) override;
+  // The task queue lbTask, the pause/resume button, the hidden labels firstTM and lastTM.
+  void taskQueueChanged(const QStringList& queue) override;
+  void schedulerButton(const QString& caption, ButtonKind kind) override;
+  void scheduleTimes(const QString& firstTM, const QString& lastTM) override;
 
   // Copies the state onto the window: the four connection labels, the timer field, the task
-  // queue, the scheduler button and the start time. The window also does this on its own
-  // every quarter second, because the scheduler changes the queue without telling anyone.
+  // queue and the scheduler's times. Run after every operation that may change settings.
   void refreshView();
   // The task types of the catalogue (value, description) into ComboDataTP, and the data items
   // (task code, description) into ComboData; nothing is chosen afterwards.
@@ -80,8 +83,6 @@ class TFrmMain : public QMainWindow, public shell::StatusOutput {
   void buildTray();
   void connectButtons();
   void formShow();
-  void syncTaskQueue();
-  void syncSchedulerButton();
   // Runs a click or timer handler; an error that escapes it goes to the general error box.
   void guarded(const std::function<void()>& handler);
 
@@ -92,7 +93,6 @@ class TFrmMain : public QMainWindow, public shell::StatusOutput {
   QMenu* m_popup = nullptr;
   QTimer m_timer1;
   QTimer m_timer2;
-  QTimer m_viewSync;
   bool m_notificationArea = true;
 };
 

@@ -1,5 +1,5 @@
 // The windowed program dt: the main window in the notification area, driving the core.
-#include "screens/CoreHooks.h"
+#include "screens/CoreWiring.h"
 #include "screens/MessageBoxChannel.h"
 #include "screens/TFrmMain.h"
 
@@ -14,7 +14,8 @@ int main(int argc, char* argv[]) {
   dt::screens::MessageBoxChannel op;
   dt::screens::TFrmMain window(op);
   op.setParent(&window);
-  window.setHooks(dt::screens::coreHooks(window));
+  dt::screens::CoreWiring core(window, dt::shell::makePlatformClockSetter());
+  window.setHooks(core.hooks());
   QObject::connect(&window, &dt::screens::TFrmMain::programEnded, &app, &QApplication::quit,
                    Qt::QueuedConnection);
 

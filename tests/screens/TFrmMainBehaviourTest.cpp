@@ -156,26 +156,40 @@ TEST_F(TFrmMainBehaviourTest, ClockShowsTheLocalTimeEveryThirtySeconds) {
   }
 }
 
-TEST_F(TFrmMainBehaviourTest, QueueTimerFieldAndSchedulerButtonFollowTheState) {
-  window.state().taskQueue = {"INVC0401", "INVUPLOAD", "INVC0401"};
-  window.state().outEdit = "5";
-  window.refreshView();
+TEST_F(TFrmMainBehaviourTest, QueueButtonAndTimesFollowTheScheduler) {
+  shell::StatusOutput& status = window.state().status;
   QListWidget* queue = window.panels().lbTask;
+  status.taskQueueChanged({"INVC0401", "INVUPLOAD", "INVC0401"});
   ASSERT_EQ(queue->count(), 3);
   EXPECT_EQ(queue->item(1)->text(), "INVUPLOAD");
-  EXPECT_EQ(window.panels().OUTEdit->text(), "5");
-
-  window.state().taskQueue.removeFirst();
-  window.state().outTimer.start(60000);
-  // The window follows the state on its own, without being told.
-  test::runEventsFor(400);
-  EXPECT_EQ(queue->count(), 2);
+  status.taskQueueChanged({"INVUPLOAD", "INVC0401"});
+  ASSERT_EQ(queue->count(), 2);
   EXPECT_EQ(queue->item(0)->text(), "INVUPLOAD");
-  EXPECT_EQ(window.panels().BitBtn1->text(), QStringLiteral("啟動中"));
 
-  window.state().outTimer.stop();
+  QPushButton* button = window.panels().BitBtn1;
+  const QImage paused = button->icon().pixmap(16, 16).toImage();
+  status.schedulerButton(QStringLiteral("啟動中"), shell::StatusOutput::ButtonKind::OK);
+  EXPECT_EQ(button->text(), QStringLiteral("啟動中"));
+  EXPECT_NE(button->icon().pixmap(16, 16).toImage(), paused);
+  status.schedulerButton(QStringLiteral("暫   停"), shell::StatusOutput::ButtonKind::Cancel);
+  EXPECT_EQ(button->text(), QStringLiteral("暫   停"));
+  EXPECT_EQ(button->icon().pixmap(16, 16).toImage(), paused);
+
+  status.scheduleTimes("10:05", "10:35");
+  EXPECT_EQ(window.panels().firstTM->text(), "10:05");
+  EXPECT_EQ(window.panels().lastTM->text(), "10:35");
+}
+
+TEST_F(TFrmMainBehaviourTest, RefreshCopiesSettingsQueueAndTimesFromTheState) {
+  window.state().taskQueue = {"INVC0401"};
+  window.state().outEdit = "5";
+  window.state().svrIP2 = "sqlite";
+  window.state().firstTM = "09:00";
   window.refreshView();
-  EXPECT_EQ(window.panels().BitBtn1->text(), QStringLiteral("暫   停"));
+  EXPECT_EQ(window.panels().lbTask->count(), 1);
+  EXPECT_EQ(window.panels().OUTEdit->text(), "5");
+  EXPECT_EQ(window.panels().SvrIP2->text(), "sqlite");
+  EXPECT_EQ(window.panels().firstTM->text(), "09:00");
 }
 
 TEST_F(TFrmMainBehaviourTest, TypingIntoTheTimerFieldIsTheScheduleValue) {
@@ -194,7 +208,7 @@ TEST_F(TFrmMainBehaviourTest, ButtonsForwardToTheCore) {
   MainWindowHooks hooks;
   hooks.pauseResume = [&calls](shell::AppState& s) {
     calls << "pause/resume";
-    s.outTimer.start(60000);
+    s.status.schedulerButton(QStringLiteral("啟動中"), shell::StatusOutput::ButtonKind::OK);
   };
   hooks.runNow = [&calls](shell::AppState&, const QString& code) { calls << "run " + code; };
   hooks.saveTimer = [&calls](shell::AppState&, const QString& text) {

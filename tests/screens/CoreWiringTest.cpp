@@ -1,11 +1,14 @@
-// The start-up sequence on real configuration files, as the operator sees it: the warnings,
-// the title, the connection labels and the indicator.
+// The window on the real core: the start-up sequence on real configuration files as the
+// operator sees it (warnings, title, labels, indicator), the start-up step on the embedded
+// engine, and the clicks that reach the scheduler.
 #include "ScreensTestSupport.h"
-#include "screens/CoreHooks.h"
+#include "screens/CoreWiring.h"
 #include "screens/TFrmMain.h"
+#include "shell/SystemClockSetter.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,12 +24,23 @@ using Kind = test::MessageRecorder::Kind;
 const QString kTitle = QStringLiteral("資料傳輸程式v2.0_170203");
 const QString kEnd = QStringLiteral("\n\r");
 
-class ConfigStartupTest : public ::testing::Test {
+// Records the clock settings instead of touching the machine's clock.
+class RecordingClock : public shell::SystemClockSetter {
+ public:
+  explicit RecordingClock(std::vector<shell::SystemTime>& sets) : m_sets(sets) {}
+  int baseBiasMinutes() const override { return -480; }
+  void setSystemTime(const shell::SystemTime& utc) override { m_sets.push_back(utc); }
+
+ private:
+  std::vector<shell::SystemTime>& m_sets;
+};
+
+class CoreWiringTest : public ::testing::Test {
  protected:
-  ConfigStartupTest() {
+  CoreWiringTest() {
     window.state().configPath = dir.filePath("dt.ini");
     window.setNotificationArea(true);
-    window.setHooks(coreHooks(window));
+    window.setHooks(core.hooks());
   }
   // A configuration with every required value; `changes` replaces or adds keys ("KEY=value").
   void writeConfig(const QStringList& changes) {
@@ -57,9 +71,11 @@ class ConfigStartupTest : public ::testing::Test {
   QTemporaryDir dir;
   test::MessageRecorder op;
   TFrmMain window{op};
+  std::vector<shell::SystemTime> clockSets;
+  CoreWiring core{window, std::make_unique<RecordingClock>(clockSets)};
 };
 
-TEST_F(ConfigStartupTest, MissingFileWarnsAndStillFinishesTheSequence) {
+TEST_F(CoreWiringTest, MissingFileWarnsAndStillFinishesTheSequence) {
   start();
   EXPECT_EQ(warnings(), QStringList({QStringLiteral(" 尚未設定參數 !! ")}));
   EXPECT_EQ(window.windowTitle(), kTitle);
@@ -68,7 +84,7 @@ TEST_F(ConfigStartupTest, MissingFileWarnsAndStillFinishesTheSequence) {
   EXPECT_EQ(window.panels().SvrIP1->text(), QString());
 }
 
-TEST_F(ConfigStartupTest, OneMissingValueWarnsAndStopsTheSequence) {
+TEST_F(CoreWiringTest, OneMissingValueWarnsAndStopsTheSequence) {
   writeConfig({"MACID=", "blBAK=Y"});
   op.duringMessage = [] { test::runEventsFor(20); };
   start();
@@ -79,7 +95,7 @@ TEST_F(ConfigStartupTest, OneMissingValueWarnsAndStopsTheSequence) {
   EXPECT_TRUE(window.isVisible());
 }
 
-TEST_F(ConfigStartupTest, EverySixMissingValuesInOneWarningInOrder) {
+TEST_F(CoreWiringTest, EverySixMissingValuesInOneWarningInOrder) {
   writeConfig({"STNO= ", "MACID=", "SVR1=", "DBNM1=", "SVR2=", "DBNM2=", "OUTimer=  "});
   start();
   const QString expected =
@@ -91,14 +107,19 @@ TEST_F(ConfigStartupTest, EverySixMissingValuesInOneWarningInOrder) {
   EXPECT_FALSE(indicatorEnabled());
 }
 
-TEST_F(ConfigStartupTest, EmptyLocalServerIsNotRequired) {
+// No warning for an empty local server; the connection is then tried with an empty server
+// name, which fails into the error box and ends the sequence before the indicator.
+TEST_F(CoreWiringTest, EmptyLocalServerIsNotRequired) {
   writeConfig({"SVR2="});
   start();
-  EXPECT_TRUE(op.messages.empty());
-  EXPECT_TRUE(indicatorEnabled());
+  EXPECT_TRUE(warnings().isEmpty());
+  ASSERT_EQ(op.messages.size(), 1u);
+  EXPECT_EQ(op.messages[0].kind, Kind::Error);
+  EXPECT_FALSE(indicatorEnabled());
+  EXPECT_TRUE(window.state().timer3.isActive()) << "the start-up step tries once more";
 }
 
-TEST_F(ConfigStartupTest, CompleteConfigurationFillsTheLabelsAndMarksBackupMode) {
+TEST_F(CoreWiringTest, CompleteConfigurationFillsTheLabelsAndMarksBackupMode) {
   writeConfig({"blBAK=Y"});
   start();
   EXPECT_TRUE(op.messages.empty());
@@ -115,13 +136,13 @@ TEST_F(ConfigStartupTest, CompleteConfigurationFillsTheLabelsAndMarksBackupMode)
   EXPECT_TRUE(indicatorEnabled());
 }
 
-TEST_F(ConfigStartupTest, LowerCaseBackupFlagIsOff) {
+TEST_F(CoreWiringTest, LowerCaseBackupFlagIsOff) {
   writeConfig({"blBAK=y"});
   start();
   EXPECT_EQ(window.windowTitle(), kTitle);
 }
 
-TEST_F(ConfigStartupTest, LeadTimeThatIsNotANumberEndsTheSequenceInTheErrorBox) {
+TEST_F(CoreWiringTest, LeadTimeThatIsNotANumberEndsTheSequenceInTheErrorBox) {
   writeConfig({"PRMIN=abc"});
   start();
   ASSERT_EQ(op.messages.size(), 1u);
@@ -134,7 +155,7 @@ TEST_F(ConfigStartupTest, LeadTimeThatIsNotANumberEndsTheSequenceInTheErrorBox) 
   EXPECT_EQ(window.windowTitle(), kTitle);
 }
 
-TEST_F(ConfigStartupTest, TimerSaveWritesTheFieldAndRefusesText) {
+TEST_F(CoreWiringTest, TimerSaveWritesTheFieldAndRefusesText) {
   writeConfig({});
   start();
   op.messages.clear();
@@ -153,6 +174,52 @@ TEST_F(ConfigStartupTest, TimerSaveWritesTheFieldAndRefusesText) {
   QFile file(window.state().configPath);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll().contains("OUTimer=9\r\n"));
+}
+
+TEST_F(CoreWiringTest, StartUpStepConnectsListsTaskTypesAndStartsTheScheduler) {
+  writeConfig({"SetClock=N"});
+  window.state().timer3.setInterval(0);
+  start();
+  ASSERT_TRUE(window.state().timer3.isActive());
+  test::runEventsFor(50);
+  const MainPanels& p = window.panels();
+  EXPECT_EQ(p.csts2->text(), QStringLiteral("連線正常"));
+  EXPECT_EQ(p.csts2->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+  ASSERT_EQ(p.ComboDataTP->count(), 5);
+  EXPECT_EQ(p.ComboDataTP->itemText(4), QStringLiteral("電子發票"));
+  EXPECT_EQ(p.ComboDataTP->itemData(4).toInt(), 5);
+  EXPECT_EQ(p.ComboData->count(), 0);
+  EXPECT_EQ(p.BitBtn1->text(), QStringLiteral("啟動中"));
+  EXPECT_FALSE(p.firstTM->text().isEmpty());
+  EXPECT_TRUE(clockSets.empty()) << "SetClock=N keeps the computer's clock";
+  EXPECT_TRUE(op.messages.empty());
+
+  p.BitBtn1->click();
+  EXPECT_EQ(p.BitBtn1->text(), QStringLiteral("暫   停"));
+  EXPECT_FALSE(window.state().outTimer.isActive());
+
+  p.BtnDT->click();
+  ASSERT_EQ(op.messages.size(), 1u);
+  EXPECT_EQ(op.messages[0].kind, Kind::Warning);
+  EXPECT_EQ(op.messages[0].text, QStringLiteral("請先選擇資料類別 !"));
+}
+
+TEST_F(CoreWiringTest, StartUpStepSetsTheClockFromTheServerWhenAllowed) {
+  writeConfig({});
+  window.state().timer3.setInterval(0);
+  start();
+  test::runEventsFor(50);
+  EXPECT_EQ(clockSets.size(), 1u);
+}
+
+TEST_F(CoreWiringTest, BeforeTheStartUpStepTheSchedulerButtonsAskForTheLocalServer) {
+  writeConfig({});
+  start();
+  window.panels().BitBtn1->click();
+  ASSERT_EQ(op.messages.size(), 1u);
+  EXPECT_EQ(op.messages[0].kind, Kind::Error);
+  EXPECT_EQ(op.messages[0].text, QStringLiteral("本機伺服器未連線 !"));
+  EXPECT_EQ(window.panels().BitBtn1->text(), QStringLiteral("暫   停"));
 }
 
 }  // namespace
