@@ -2,8 +2,6 @@
 
 #include "db/DbError.h"
 
-#include <QSet>
-
 namespace dt::db::embedded {
 
 namespace {
@@ -12,18 +10,26 @@ namespace {
   throw DbError(QStringLiteral("unsupported in the embedded engine: %1").arg(what));
 }
 
+// Checked for every token of every batch, so it compares in place instead of lowering.
 bool startsStatement(const Token& token) {
-  static const QSet<QString> words = {
-      QStringLiteral("select"),    QStringLiteral("insert"),   QStringLiteral("update"),
-      QStringLiteral("delete"),    QStringLiteral("declare"),  QStringLiteral("set"),
-      QStringLiteral("if"),        QStringLiteral("else"),     QStringLiteral("create"),
-      QStringLiteral("alter"),     QStringLiteral("drop"),     QStringLiteral("begin"),
-      QStringLiteral("commit"),    QStringLiteral("rollback"), QStringLiteral("with"),
-      QStringLiteral("truncate"),  QStringLiteral("exec"),     QStringLiteral("execute"),
-      QStringLiteral("print"),     QStringLiteral("return"),   QStringLiteral("while"),
-      QStringLiteral("use"),       QStringLiteral("go"),       QStringLiteral("merge"),
-      QStringLiteral("raiserror"), QStringLiteral("waitfor"),  QStringLiteral("goto")};
-  return token.kind == TokenKind::Word && words.contains(token.text.toLower());
+  static const QLatin1String words[] = {
+      QLatin1String("select"),    QLatin1String("insert"),   QLatin1String("update"),
+      QLatin1String("delete"),    QLatin1String("declare"),  QLatin1String("set"),
+      QLatin1String("if"),        QLatin1String("else"),     QLatin1String("create"),
+      QLatin1String("alter"),     QLatin1String("drop"),     QLatin1String("begin"),
+      QLatin1String("commit"),    QLatin1String("rollback"), QLatin1String("with"),
+      QLatin1String("truncate"),  QLatin1String("exec"),     QLatin1String("execute"),
+      QLatin1String("print"),     QLatin1String("return"),   QLatin1String("while"),
+      QLatin1String("use"),       QLatin1String("go"),       QLatin1String("merge"),
+      QLatin1String("raiserror"), QLatin1String("waitfor"),  QLatin1String("goto")};
+  if (token.kind != TokenKind::Word || token.text.size() > 9) return false;
+  for (const QLatin1String& word : words) {
+    if (word.size() == token.text.size() &&
+        QStringView(token.text).compare(word, Qt::CaseInsensitive) == 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 class Parser {

@@ -148,78 +148,47 @@ std::optional<QDateTime> DateTimeText::parse(const QString& raw) {
 }
 
 std::optional<QString> DateTimeText::formatStyle(const QDateTime& value, int style) {
-  const char* pattern = nullptr;
-  switch (style) {
-    case 1:
-      pattern = "MM/dd/yy";
-      break;
-    case 101:
-      pattern = "MM/dd/yyyy";
-      break;
-    case 2:
-      pattern = "yy.MM.dd";
-      break;
-    case 102:
-      pattern = "yyyy.MM.dd";
-      break;
-    case 8:
-    case 108:
-      pattern = "hh:mm:ss";
-      break;
-    case 10:
-      pattern = "MM-dd-yy";
-      break;
-    case 110:
-      pattern = "MM-dd-yyyy";
-      break;
-    case 11:
-      pattern = "yy/MM/dd";
-      break;
-    case 111:
-      pattern = "yyyy/MM/dd";
-      break;
-    case 12:
-      pattern = "yyMMdd";
-      break;
-    case 112:
-      pattern = "yyyyMMdd";
-      break;
-    case 14:
-    case 114:
-      pattern = "hh:mm:ss:zzz";
-      break;
-    case 20:
-    case 120:
-      pattern = "yyyy-MM-dd hh:mm:ss";
-      break;
-    case 21:
-    case 121:
-      pattern = "yyyy-MM-dd hh:mm:ss.zzz";
-      break;
-    case 23:
-      pattern = "yyyy-MM-dd";
-      break;
-    case 126:
-      pattern = "yyyy-MM-ddThh:mm:ss.zzz";
-      break;
-    case 0:
-    case 100: {
-      // "May  1 2024 10:05AM", the default text of a datetime.
-      const QTime t = value.time();
-      int hour12 = t.hour() % 12;
-      if (hour12 == 0) hour12 = 12;
-      static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-      char buffer[40];
-      std::snprintf(buffer, sizeof buffer, "%s %2d %04d %2d:%02d%s",
-                    months[value.date().month() - 1], value.date().day(), value.date().year(),
-                    hour12, t.minute(), t.hour() < 12 ? "AM" : "PM");
-      return QString::fromLatin1(buffer);
-    }
-    default:
-      return std::nullopt;
+  struct Style {
+    int number;
+    const char* pattern;
+  };
+  static const Style styles[] = {{1, "MM/dd/yy"},
+                                 {101, "MM/dd/yyyy"},
+                                 {2, "yy.MM.dd"},
+                                 {102, "yyyy.MM.dd"},
+                                 {8, "hh:mm:ss"},
+                                 {108, "hh:mm:ss"},
+                                 {10, "MM-dd-yy"},
+                                 {110, "MM-dd-yyyy"},
+                                 {11, "yy/MM/dd"},
+                                 {111, "yyyy/MM/dd"},
+                                 {12, "yyMMdd"},
+                                 {112, "yyyyMMdd"},
+                                 {14, "hh:mm:ss:zzz"},
+                                 {114, "hh:mm:ss:zzz"},
+                                 {20, "yyyy-MM-dd hh:mm:ss"},
+                                 {120, "yyyy-MM-dd hh:mm:ss"},
+                                 {21, "yyyy-MM-dd hh:mm:ss.zzz"},
+                                 {121, "yyyy-MM-dd hh:mm:ss.zzz"},
+                                 {23, "yyyy-MM-dd"},
+                                 {126, "yyyy-MM-ddThh:mm:ss.zzz"}};
+  if (style == 0 || style == 100) {
+    // "Feb  3 2017 10:00AM", the default text of a datetime.
+    const QTime t = value.time();
+    int hour12 = t.hour() % 12;
+    if (hour12 == 0) hour12 = 12;
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%s %2d %04d %2d:%02d%s", months[value.date().month() - 1],
+                  value.date().day(), value.date().year(), hour12, t.minute(),
+                  t.hour() < 12 ? "AM" : "PM");
+    return QString::fromLatin1(buffer);
   }
-  return value.toString(QLatin1String(pattern));
+  for (const Style& s : styles) {
+    if (s.number == style) return value.toString(QLatin1String(s.pattern));
+  }
+  return std::nullopt;
 }
 
 }  // namespace dt::db::embedded

@@ -64,6 +64,11 @@ DbError ErrorMapper::fromMessage(int rc, const QString& message, const QString& 
   if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE) {
     return duplicateKey(message, schema);
   }
+  if (auto known = fromText(message)) return *known;
+  return fromCode(primary, message);
+}
+
+std::optional<DbError> ErrorMapper::fromText(const QString& message) {
   if (message.startsWith(QLatin1String("no such table:"))) {
     return DbError(QStringLiteral("Invalid object name '%1'.")
                        .arg(lastPart(after(message, QStringLiteral("no such table:")))),
@@ -102,6 +107,10 @@ DbError ErrorMapper::fromMessage(int rc, const QString& message, const QString& 
                                   "TRANSACTION."),
                    3903, QStringLiteral("25000"));
   }
+  return std::nullopt;
+}
+
+DbError ErrorMapper::fromCode(int primary, const QString& message) {
   switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace dt::db::embedded {
 
 class SchemaCache;
@@ -17,6 +19,10 @@ class ErrorMapper {
                             SchemaCache* schema = nullptr);
   static DbError fromMessage(int rc, const QString& message, const QString& action,
                              SchemaCache* schema);
+
+ private:
+  static std::optional<DbError> fromText(const QString& message);
+  static DbError fromCode(int primary, const QString& message);
 };
 
 }  // namespace dt::db::embedded

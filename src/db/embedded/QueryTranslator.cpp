@@ -74,6 +74,38 @@ const TableRef* findRef(const std::vector<TableRef>& refs, const QString& target
 
 QString refName(const TableRef& ref) { return ref.alias.isEmpty() ? ref.table : ref.alias; }
 
+// UPDATE ... FROM with joins: each target row takes the values of the first joined row
+// that belongs to it; rows the join does not select stay as they are.
+void writeUpdateFrom(SqlWriter& writer,
+                     const std::vector<std::pair<QString, NodeList>>& assignments,
+                     const NodeList& fromNodes, const QString& alias, const NodeList& condition,
+                     bool hasCondition) {
+  const QString rowid = SqlWriter::quote(alias) + QStringLiteral(".rowid");
+  QStringList columns;
+  for (const auto& a : assignments) columns << SqlWriter::quote(a.first);
+  writer.text(
+      QStringLiteral("AS dt_target SET (%1) = (SELECT").arg(columns.join(QLatin1Char(','))));
+  for (size_t k = 0; k < assignments.size(); ++k) {
+    if (k > 0) writer.text(QStringLiteral(","));
+    writer.write(assignments[k].second);
+  }
+  writer.text(QStringLiteral("FROM"));
+  writer.write(fromNodes);
+  writer.text(QStringLiteral("WHERE %1 = dt_target.rowid").arg(rowid));
+  if (hasCondition) {
+    writer.text(QStringLiteral("AND ("));
+    writer.write(condition);
+    writer.text(QStringLiteral(")"));
+  }
+  writer.text(QStringLiteral("LIMIT 1) WHERE dt_target.rowid IN (SELECT %1 FROM").arg(rowid));
+  writer.write(fromNodes);
+  if (hasCondition) {
+    writer.text(QStringLiteral("WHERE"));
+    writer.write(condition);
+  }
+  writer.text(QStringLiteral(")"));
+}
+
 }  // namespace
 
 TranslatedQuery QueryTranslator::translate(const std::vector<Token>& tokens, size_t begin,
@@ -210,10 +242,7 @@ void QueryTranslator::translateUpdate(const NodeList& nodes, SqlWriter& writer,
   const TableSchema* schema = m_schema.find(table);
   out.table = schema ? schema->name : table;
 
-  writer.text(QStringLiteral("UPDATE ") + SqlWriter::quote(out.table));
-  if (from != npos) writer.text(QStringLiteral("AS dt_target"));
-  writer.text(QStringLiteral("SET"));
-  bool first = true;
+  std::vector<std::pair<QString, NodeList>> assignments;
   for (NodeList item : B::splitCommas(B::slice(nodes, set + 1, setEnd))) {
     // a.col = ... sets col of the target.
     if (item.size() > 2 && item[1].isSymbol(".")) item.erase(item.begin(), item.begin() + 2);
@@ -225,23 +254,24 @@ void QueryTranslator::translateUpdate(const NodeList& nodes, SqlWriter& writer,
       throw DbError(QStringLiteral("Cannot update identity column '%1'.").arg(identity->name),
                     8102);
     }
-    if (!first) writer.text(QStringLiteral(","));
-    first = false;
-    writer.text(SqlWriter::quote(item[0].token.text) + QStringLiteral(" ="));
-    writer.write(B::slice(item, 2, item.size()));
+    assignments.emplace_back(item[0].token.text, B::slice(item, 2, item.size()));
   }
-  if (from != npos) {
-    writer.text(QStringLiteral("FROM"));
-    writer.write(fromNodes);
-    writer.text(QStringLiteral("WHERE dt_target.rowid = %1.rowid").arg(SqlWriter::quote(alias)));
-    if (where != npos) writer.text(QStringLiteral("AND ("));
-  } else if (where != npos) {
-    writer.text(QStringLiteral("WHERE ("));
+  const NodeList condition = where == npos ? NodeList() : B::slice(nodes, where + 1, nodes.size());
+  writer.text(QStringLiteral("UPDATE ") + SqlWriter::quote(out.table));
+  if (from == npos) {
+    writer.text(QStringLiteral("SET"));
+    for (size_t k = 0; k < assignments.size(); ++k) {
+      if (k > 0) writer.text(QStringLiteral(","));
+      writer.text(SqlWriter::quote(assignments[k].first) + QStringLiteral(" ="));
+      writer.write(assignments[k].second);
+    }
+    if (where != npos) {
+      writer.text(QStringLiteral("WHERE"));
+      writer.write(condition);
+    }
+    return;
   }
-  if (where != npos) {
-    writer.write(B::slice(nodes, where + 1, nodes.size()));
-    writer.text(QStringLiteral(")"));
-  }
+  writeUpdateFrom(writer, assignments, fromNodes, alias, condition, where != npos);
 }
 
 void QueryTranslator::translateDelete(const NodeList& nodes, SqlWriter& writer,

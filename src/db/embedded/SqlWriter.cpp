@@ -319,52 +319,7 @@ void SqlWriter::writeFunction(const QString& name, const SqlNode& group) {
   if (name == QLatin1String("substring")) return simple("substr", 3, 3);
   if (name == QLatin1String("round")) return simple("tsql_round", 2, 3);
   if (name == QLatin1String("right")) return simple("tsql_right", 2, 2);
-  if (name == QLatin1String("left")) {
-    checkArity(name, args.size(), 2, 2);
-    text(QStringLiteral("substr("));
-    write(args[0]);
-    text(QStringLiteral(", 1,"));
-    write(args[1]);
-    text(QStringLiteral(")"));
-    return;
-  }
-  if (name == QLatin1String("charindex")) {
-    checkArity(name, args.size(), 2, 2);
-    text(QStringLiteral("instr("));
-    write(args[1]);
-    text(QStringLiteral(","));
-    write(args[0]);
-    text(QStringLiteral(")"));
-    return;
-  }
-  if (name == QLatin1String("object_id")) {
-    checkArity(name, args.size(), 1, 1);
-    text(QStringLiteral("(SELECT id FROM sysobjects WHERE name = tsql_objname("));
-    write(args[0]);
-    text(QStringLiteral("))"));
-    return;
-  }
-  if (name == QLatin1String("cast")) {
-    size_t as = group.kids.size();
-    for (size_t k = 0; k < group.kids.size(); ++k) {
-      if (group.kids[k].is("as")) as = k;
-    }
-    if (as == group.kids.size())
-      throw DbError(QStringLiteral("Incorrect syntax near 'cast'."), 102);
-    return writeCast(B::slice(group.kids, 0, as), B::slice(group.kids, as + 1, group.kids.size()),
-                     QStringLiteral("-1"));
-  }
-  if (name == QLatin1String("convert")) {
-    checkArity(name, args.size(), 2, 3);
-    QString style = QStringLiteral("-1");
-    if (args.size() == 3) {
-      if (args[2].size() != 1 || !args[2][0].isKind(TokenKind::Number)) {
-        unsupported(QStringLiteral("CONVERT with a style that is not a number"));
-      }
-      style = args[2][0].token.text;
-    }
-    return writeCast(args[1], args[0], style);
-  }
+  if (writeSpecialFunction(name, group, args)) return;
   if (name == QLatin1String("dateadd") || name == QLatin1String("datepart") ||
       name == QLatin1String("datediff") || name == QLatin1String("year") ||
       name == QLatin1String("month") || name == QLatin1String("day")) {
@@ -379,6 +334,60 @@ void SqlWriter::writeFunction(const QString& name, const SqlNode& group) {
     return;
   }
   unsupported(QStringLiteral("function ") + name.toUpper());
+}
+
+// Functions whose arguments the translation takes apart or reorders.
+bool SqlWriter::writeSpecialFunction(const QString& name, const SqlNode& group,
+                                     const std::vector<NodeList>& args) {
+  if (name == QLatin1String("left")) {
+    checkArity(name, args.size(), 2, 2);
+    text(QStringLiteral("substr("));
+    write(args[0]);
+    text(QStringLiteral(", 1,"));
+    write(args[1]);
+    text(QStringLiteral(")"));
+    return true;
+  }
+  if (name == QLatin1String("charindex")) {
+    checkArity(name, args.size(), 2, 2);
+    text(QStringLiteral("instr("));
+    write(args[1]);
+    text(QStringLiteral(","));
+    write(args[0]);
+    text(QStringLiteral(")"));
+    return true;
+  }
+  if (name == QLatin1String("object_id")) {
+    checkArity(name, args.size(), 1, 1);
+    text(QStringLiteral("(SELECT id FROM sysobjects WHERE name = tsql_objname("));
+    write(args[0]);
+    text(QStringLiteral("))"));
+    return true;
+  }
+  if (name == QLatin1String("cast")) {
+    size_t as = group.kids.size();
+    for (size_t k = 0; k < group.kids.size(); ++k) {
+      if (group.kids[k].is("as")) as = k;
+    }
+    if (as == group.kids.size())
+      throw DbError(QStringLiteral("Incorrect syntax near 'cast'."), 102);
+    writeCast(B::slice(group.kids, 0, as), B::slice(group.kids, as + 1, group.kids.size()),
+              QStringLiteral("-1"));
+    return true;
+  }
+  if (name == QLatin1String("convert")) {
+    checkArity(name, args.size(), 2, 3);
+    QString style = QStringLiteral("-1");
+    if (args.size() == 3) {
+      if (args[2].size() != 1 || !args[2][0].isKind(TokenKind::Number)) {
+        unsupported(QStringLiteral("CONVERT with a style that is not a number"));
+      }
+      style = args[2][0].token.text;
+    }
+    writeCast(args[1], args[0], style);
+    return true;
+  }
+  return false;
 }
 
 void SqlWriter::writeDateFunction(const QString& function, const std::vector<NodeList>& args) {

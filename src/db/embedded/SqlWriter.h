@@ -41,6 +41,8 @@ class SqlWriter {
   void writeNodes(const NodeList& list);
   void writeToken(const SqlNode& node);
   void writeFunction(const QString& name, const SqlNode& group);
+  bool writeSpecialFunction(const QString& name, const SqlNode& group,
+                            const std::vector<NodeList>& args);
   void writeCast(const NodeList& expr, const NodeList& type, const QString& style);
   void writeDateFunction(const QString& function, const std::vector<NodeList>& args);
   void writeArgs(const std::vector<NodeList>& args, size_t from = 0);

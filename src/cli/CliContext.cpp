@@ -1,0 +1,23 @@
+#include "cli/CliContext.h"
+
+#include "shell/ConfigError.h"
+#include "shell/ConfigPath.h"
+#include "shell/StoreConfig.h"
+
+namespace dt::cli {
+
+std::unique_ptr<db::Connection> CliContext::openConnection(bool remote) {
+  if (!shell::configFileExists(m_configPath)) {
+    throw shell::ConfigError(QStringLiteral("configuration file not found: ") + m_configPath);
+  }
+  const shell::StoreConfig config = shell::readStoreConfig(m_configPath);
+  auto connection = std::make_unique<db::Connection>(
+      remote ? shell::remoteConnectionSettings(config, m_configPath)
+             : shell::localConnectionSettings(config, m_configPath));
+  connection->open();
+  return connection;
+}
+
+void CliContext::fail(const QString& message) { m_err << "dtctl: " << message << Qt::endl; }
+
+}  // namespace dt::cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "db/Connection.h"
+
+#include <QString>
+#include <QTextStream>
+#include <memory>
+
+namespace dt::cli {
+
+// What every subcommand works with: the configuration file chosen on the command line
+// and the two output streams.
+class CliContext {
+ public:
+  CliContext(QString configPath, QTextStream& out, QTextStream& err)
+      : m_configPath(std::move(configPath)), m_out(out), m_err(err) {}
+
+  const QString& configPath() const { return m_configPath; }
+  QTextStream& out() { return m_out; }
+  QTextStream& err() { return m_err; }
+
+  // Opens the local connection of the configuration (the remote one when `remote`).
+  // Throws shell::ConfigError when the file is missing or unreadable, db::DbError when
+  // the connection cannot be opened.
+  std::unique_ptr<db::Connection> openConnection(bool remote);
+
+  // Writes "dtctl: " and the message to stderr.
+  void fail(const QString& message);
+
+ private:
+  QString m_configPath;
+  QTextStream& m_out;
+  QTextStream& m_err;
+};
+
+}  // namespace dt::cli

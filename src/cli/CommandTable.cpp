@@ -1,0 +1,10 @@
+#include "cli/Command.h"
+
+namespace dt::cli {
+
+const std::vector<Command>& commandTable() {
+  static const std::vector<Command> table = {sqlCommand(), schemaCommand()};
+  return table;
+}
+
+}  // namespace dt::cli

@@ -1,0 +1,55 @@
+#include "cli/CliContext.h"
+#include "cli/Command.h"
+#include "db/DbError.h"
+#include "schema/ChkTable.h"
+#include "shell/ConfigError.h"
+
+namespace dt::cli {
+
+namespace {
+
+int runSchema(CliContext& context, const QStringList& args) {
+  if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+    context.out() << schemaCommand().usage;
+    return kExitOk;
+  }
+  if (!args.isEmpty()) {
+    context.fail(QStringLiteral("schema: unexpected argument: ") + args.first());
+    return kExitUsage;
+  }
+  try {
+    std::unique_ptr<db::Connection> local = context.openConnection(false);
+    QStringList changes;
+    local->setStatementObserver([&changes](const QString& sql) {
+      if (!sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive)) {
+        changes << sql.simplified();
+      }
+    });
+    schema::ChkTable(*local);
+    for (const QString& c : changes) context.out() << c << '\n';
+    context.out() << "schema: " << changes.size() << " statement(s) run" << Qt::endl;
+  } catch (const db::DbError& e) {
+    context.fail(e.message());
+    return kExitFailure;
+  } catch (const shell::ConfigError& e) {
+    context.fail(e.message());
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+Command schemaCommand() {
+  return {QStringLiteral("schema"),
+          QStringLiteral("create or upgrade the program's own tables in the local database"),
+          QStringLiteral("Usage: dtctl [--config FILE] schema\n"
+                         "\n"
+                         "Runs the schema bootstrap of the program on the local database of the\n"
+                         "configuration: creates its missing tables, adds missing columns and\n"
+                         "widens m_sysauto2.macid, exactly as the program does at start-up.\n"
+                         "Prints each statement it ran and their number; a second run prints 0.\n"),
+          runSchema};
+}
+
+}  // namespace dt::cli

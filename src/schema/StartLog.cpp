@@ -1,0 +1,53 @@
+#include "schema/StartLog.h"
+
+#include "db/DbError.h"
+#include "shell/ConfigPath.h"
+#include "shell/LocalAddresses.h"
+
+namespace dt::schema {
+
+StartLogPlatform StartLogPlatform::standard() {
+  StartLogPlatform p;
+  p.localAddresses = shell::localIPv4Addresses;
+  return p;
+}
+
+namespace {
+
+void writeStartRow(shell::AppState& app, const QString& str, const QStringList& addresses,
+                   const QDateTime& serverTime) {
+  db::Dataset row = app.local.openDataset(QStringLiteral("s_dtStart"),
+                                          QStringLiteral("select * from s_dtStart where 1=0 "));
+  if (addresses.isEmpty()) {
+    throw db::DbError(QStringLiteral("No local address to record in the start log"));
+  }
+  row.append();
+  row.setValue(QStringLiteral("stno"), app.stno);
+  row.setValue(QStringLiteral("macid"), app.macid);
+  row.setValue(QStringLiteral("ip"), addresses.first());
+  row.setValue(QStringLiteral("remark"), QStringLiteral("DT-") + app.sVer + QLatin1Char(' ') + str);
+  row.setValue(QStringLiteral("entdt"), serverTime);
+  row.post();
+}
+
+}  // namespace
+
+void SaveFirstLog(shell::AppState& app, const QString& str, const StartLogPlatform& platform) {
+  if (app.configPath.isEmpty() || !shell::configFileExists(app.configPath)) return;
+  if (!app.local.isOpen()) return;
+  // The start log must never stop a start: whatever fails here is dropped silently.
+  try {
+    const QStringList addresses =
+        platform.localAddresses ? platform.localAddresses() : QStringList();
+    db::Rowset now = app.local.query(QStringLiteral("select getdate() as systime "));
+    now.first();
+    const QDateTime serverTime = now.value(QStringLiteral("systime")).toDateTime();
+    if (app.setClock && platform.setClientTime) platform.setClientTime(serverTime);
+    app.getServerTime = serverTime;
+    writeStartRow(app, str, addresses, serverTime);
+  } catch (...) {
+    // Deliberately silent: no message, no log row.
+  }
+}
+
+}  // namespace dt::schema

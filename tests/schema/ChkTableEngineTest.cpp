@@ -1,0 +1,97 @@
+#include "schema/ChkTable.h"
+#include "schema/EngineTest.h"
+
+namespace dt::schema {
+namespace {
+
+class ChkTableEngine : public test::EngineTest {
+ protected:
+  QStringList statementsOfOneRun() {
+    m_sent.clear();
+    ChkTable(m_db);
+    QStringList out;
+    for (const QString& t : m_sent) {
+      if (!t.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive)) out << t;
+    }
+    return out;
+  }
+
+  QStringList columnsOf(const QString& table) {
+    QStringList out;
+    for (const db::ColumnInfo& c : m_db.tableInfo(table).columns) out << c.name.toLower();
+    return out;
+  }
+
+  int macidPrec() {
+    return scalar(QStringLiteral("select prec from syscolumns where id=object_id('m_sysauto2') "
+                                 "and name='macid'"))
+        .toInt();
+  }
+};
+
+TEST_F(ChkTableEngine, EmptyDatabaseGetsAllNineTablesThenProbesOnly) {
+  EXPECT_EQ(statementsOfOneRun().size(), 11);
+  for (const char* table : {"s_dtlog", "s_dtlog2", "s_dtlog3", "s_dtLive", "m_sysauto", "T_Login",
+                            "s_dtStart", "s_invuplog", "m_sysauto2"}) {
+    EXPECT_NO_THROW(m_db.tableInfo(QString::fromLatin1(table))) << table;
+  }
+  EXPECT_TRUE(columnsOf(QStringLiteral("m_sysauto")).contains(QStringLiteral("idx_tp")));
+  EXPECT_TRUE(columnsOf(QStringLiteral("m_sysauto")).contains(QStringLiteral("idx_da")));
+  EXPECT_TRUE(columnsOf(QStringLiteral("s_invuplog")).contains(QStringLiteral("remak")));
+  EXPECT_EQ(macidPrec(), 6);
+  EXPECT_TRUE(statementsOfOneRun().isEmpty());
+}
+
+TEST_F(ChkTableEngine, OlderInvoiceLogGetsFilnmAndSts2) {
+  exec(
+      QStringLiteral("CREATE TABLE s_invuplog(stno nvarchar(10) NOT NULL, serial int NOT NULL, "
+                     "invno nvarchar(12) NOT NULL, salno nvarchar(20) NULL, ssts nvarchar(10) "
+                     "NULL, remak varchar(50), usrid nvarchar(16) NULL, entdt datetime NULL "
+                     "CONSTRAINT PK_s_invuplog PRIMARY KEY CLUSTERED (stno ASC,serial "
+                     "ASC,invno ASC))"));
+  const QStringList invLog = statementsOfOneRun().filter(QStringLiteral("s_invuplog"));
+  ASSERT_EQ(invLog.size(), 2);
+  EXPECT_TRUE(invLog[0].contains(QStringLiteral("filnm")));
+  EXPECT_TRUE(invLog[1].contains(QStringLiteral("sts2")));
+  const QStringList cols = columnsOf(QStringLiteral("s_invuplog"));
+  EXPECT_TRUE(cols.contains(QStringLiteral("filnm")));
+  EXPECT_TRUE(cols.contains(QStringLiteral("sts2")));
+  // The added filnm takes a file name of 100 characters and refuses 101.
+  exec(QStringLiteral("insert into s_invuplog (stno,serial,invno,filnm) values ('001',1,'A','") +
+       QString(100, QLatin1Char('f')) + QStringLiteral("')"));
+  EXPECT_FALSE(errorOf(QStringLiteral("insert into s_invuplog (stno,serial,invno,filnm) values "
+                                      "('001',2,'A','") +
+                       QString(101, QLatin1Char('f')) + QStringLiteral("')"))
+                   .isEmpty());
+}
+
+struct MacidCase {
+  const char* declared;
+  bool widened;
+};
+
+void PrintTo(const MacidCase& c, std::ostream* os) { *os << c.declared; }
+
+class ChkTableEngineMacid : public ChkTableEngine,
+                            public ::testing::WithParamInterface<MacidCase> {};
+
+TEST_P(ChkTableEngineMacid, NarrowMachineNumberIsWidenedToSix) {
+  exec(QStringLiteral("CREATE TABLE m_sysauto2(macid %1 NOT NULL, stno varchar(10) NULL, prgnm "
+                      "char(30) NOT NULL, seq int NOT NULL)")
+           .arg(QString::fromLatin1(GetParam().declared)));
+  const QStringList statements = statementsOfOneRun().filter(QStringLiteral("m_sysauto2"));
+  EXPECT_EQ(statements.size(), GetParam().widened ? 1 : 0);
+  EXPECT_EQ(macidPrec(), 6);
+  exec(QStringLiteral("insert into m_sysauto2 (macid,prgnm,seq) values ('123456','INVC0401',1)"));
+  EXPECT_FALSE(errorOf(QStringLiteral("insert into m_sysauto2 (macid,prgnm,seq) values "
+                                      "('1234567','INVC0401',2)"))
+                   .isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChkTableEngineMacid,
+                         ::testing::Values(MacidCase{"varchar(4)", true},
+                                           MacidCase{"varchar(6)", false},
+                                           MacidCase{"nvarchar(6)", false}));
+
+}  // namespace
+}  // namespace dt::schema
