@@ -1,5 +1,7 @@
 #include "screens/CoreWiring.h"
 
+#include "schema/ChkTable.h"
+#include "schema/StartLog.h"
 #include "screens/TFrmMain.h"
 #include "shell/ConfigPath.h"
 #include "shell/ConfigWriters.h"
@@ -25,10 +27,15 @@ CoreWiring::~CoreWiring() { QObject::disconnect(m_afterStartUpStep); }
 
 scheduler::Startup::Hooks CoreWiring::startupHooks() {
   scheduler::Startup::Hooks hooks;
-  // The schema bootstrap (ChkTable) and the start log (SaveFirstLog) join here when the
-  // schema part is in.
+  hooks.chkTable = [](db::Connection& local) { schema::ChkTable(local); };
   hooks.setClientTime = [this](const QDateTime& serverTime) {
     shell::SetClientTime(serverTime, *m_clock, m_window.state().setClock);
+  };
+  hooks.saveFirstLog = [setClientTime = hooks.setClientTime](shell::AppState& state,
+                                                             const QString& str) {
+    schema::StartLogPlatform platform = schema::StartLogPlatform::standard();
+    platform.setClientTime = setClientTime;
+    schema::SaveFirstLog(state, str, platform);
   };
   return hooks;
 }

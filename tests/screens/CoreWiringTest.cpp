@@ -204,12 +204,18 @@ TEST_F(CoreWiringTest, StartUpStepConnectsListsTaskTypesAndStartsTheScheduler) {
   EXPECT_EQ(op.messages[0].text, QStringLiteral("請先選擇資料類別 !"));
 }
 
-TEST_F(CoreWiringTest, StartUpStepSetsTheClockFromTheServerWhenAllowed) {
+// The start log sets the clock during the sequence and the start-up step sets it again.
+TEST_F(CoreWiringTest, StartUpWritesTheStartLogAndSetsTheClockWhenAllowed) {
   writeConfig({});
   window.state().timer3.setInterval(0);
   start();
-  test::runEventsFor(50);
   EXPECT_EQ(clockSets.size(), 1u);
+  test::runEventsFor(50);
+  EXPECT_EQ(clockSets.size(), 2u);
+  ASSERT_TRUE(window.state().local.isOpen());
+  const db::Rowset starts = window.state().local.query("select * from s_dtStart");
+  EXPECT_EQ(starts.rowCount(), 1);
+  EXPECT_GT(window.state().local.query("select * from m_sysauto2").columnCount(), 0);
 }
 
 TEST_F(CoreWiringTest, BeforeTheStartUpStepTheSchedulerButtonsAskForTheLocalServer) {
