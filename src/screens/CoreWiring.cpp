@@ -1,0 +1,77 @@
+#include "screens/CoreWiring.h"
+
+#include "schema/ChkTable.h"
+#include "schema/StartLog.h"
+#include "screens/TFrmMain.h"
+#include "shell/ConfigPath.h"
+#include "shell/ConfigWriters.h"
+#include "shell/ServerClock.h"
+
+#include <QCoreApplication>
+
+namespace dt::screens {
+
+CoreWiring::CoreWiring(TFrmMain& window, std::unique_ptr<shell::SystemClockSetter> clock)
+    : m_window(window),
+      m_clock(std::move(clock)),
+      m_errors(window.state().op),
+      m_scheduler(window.state(), m_registry, m_errors),
+      m_startup(window.state(), m_scheduler, m_errors, startupHooks()) {
+  // The start-up step lists the task types once the local connection is up; connected after
+  // the start-up's own handler, so this runs when the step is done.
+  m_afterStartUpStep = QObject::connect(&window.state().timer3, &QTimer::timeout, &window,
+                                        [this] { listTaskTypes(); });
+}
+
+CoreWiring::~CoreWiring() { QObject::disconnect(m_afterStartUpStep); }
+
+scheduler::Startup::Hooks CoreWiring::startupHooks() {
+  scheduler::Startup::Hooks hooks;
+  hooks.chkTable = [](db::Connection& local) { schema::ChkTable(local); };
+  hooks.setClientTime = [this](const QDateTime& serverTime) {
+    shell::SetClientTime(serverTime, *m_clock, m_window.state().setClock);
+  };
+  hooks.saveFirstLog = [setClientTime = hooks.setClientTime](shell::AppState& state,
+                                                             const QString& str) {
+    schema::StartLogPlatform platform = schema::StartLogPlatform::standard();
+    platform.setClientTime = setClientTime;
+    schema::SaveFirstLog(state, str, platform);
+  };
+  return hooks;
+}
+
+void CoreWiring::listTaskTypes() {
+  if (!m_window.state().local.isOpen()) {
+    return;
+  }
+  const scheduler::TaskCatalogue& catalogue = m_startup.catalogue();
+  QList<std::pair<int, QString>> types;
+  for (int i = 1; i <= 10; ++i) {
+    if (!catalogue.s_data[i].isEmpty()) {
+      types.append({i, catalogue.s_data[i]});
+    }
+  }
+  m_window.setTaskTypes(types);
+  m_window.setDataItems({});
+}
+
+MainWindowHooks CoreWiring::hooks() {
+  MainWindowHooks hooks;
+  hooks.startup = [this](shell::AppState& state) {
+    if (state.configPath.isEmpty()) {
+      state.configPath = shell::configFilePath(QCoreApplication::applicationFilePath());
+    }
+    return m_startup.FormCreate() == scheduler::Startup::Outcome::Completed;
+  };
+  hooks.pauseResume = [this](shell::AppState&) { m_scheduler.BitBtn1Click(); };
+  hooks.runNow = [this](shell::AppState&, const QString& code) {
+    m_scheduler.BtnDTClick(code.isEmpty() ? std::nullopt : std::optional<QString>(code));
+  };
+  hooks.saveTimer = [](shell::AppState& state, const QString& text) {
+    return shell::saveTimer(state.configPath, text, state.op);
+  };
+  hooks.errorBox = [this](const QString& text) { m_errors.report(text); };
+  return hooks;
+}
+
+}  // namespace dt::screens

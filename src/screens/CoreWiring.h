@@ -1,0 +1,48 @@
+#pragma once
+
+#include "scheduler/ErrorBox.h"
+#include "scheduler/Scheduler.h"
+#include "scheduler/Startup.h"
+#include "scheduler/TaskRegistry.h"
+#include "screens/MainWindowHooks.h"
+#include "shell/SystemClockSetter.h"
+
+#include <QMetaObject>
+#include <memory>
+
+namespace dt::screens {
+
+class TFrmMain;
+
+// The core objects behind the main window for the life of the process: the general error
+// box, the task registry, the scheduler and the start-up, and the hooks that forward the
+// window's clicks to them.
+class CoreWiring {
+ public:
+  // `clock` sets the computer's clock at the start-up step (when the SetClock setting is on).
+  CoreWiring(TFrmMain& window, std::unique_ptr<shell::SystemClockSetter> clock);
+  ~CoreWiring();
+  CoreWiring(const CoreWiring&) = delete;
+  CoreWiring& operator=(const CoreWiring&) = delete;
+
+  MainWindowHooks hooks();
+
+  scheduler::ErrorBox& errors() { return m_errors; }
+  scheduler::TaskRegistry& registry() { return m_registry; }
+  scheduler::Scheduler& scheduler() { return m_scheduler; }
+  scheduler::Startup& startup() { return m_startup; }
+
+ private:
+  scheduler::Startup::Hooks startupHooks();
+  void listTaskTypes();
+
+  TFrmMain& m_window;
+  std::unique_ptr<shell::SystemClockSetter> m_clock;
+  scheduler::ErrorBox m_errors;
+  scheduler::TaskRegistry m_registry;
+  scheduler::Scheduler m_scheduler;
+  scheduler::Startup m_startup;
+  QMetaObject::Connection m_afterStartUpStep;
+};
+
+}  // namespace dt::screens

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QIcon>
+
+namespace dt::screens {
+
+// The small pictures of the main window, drawn at run time so the program carries no image
+// files: the program's icon, the cross and check of the pause/resume button, the connection
+// indicator and the record buttons of the schedule editor. Disabled images come from QIcon.
+class Glyphs {
+ public:
+  enum class Kind {
+    Program,
+    Cross,
+    Check,
+    Connect,
+    First,
+    Prior,
+    Next,
+    Last,
+    Insert,
+    Delete,
+    Edit,
+    Cancel,
+    Post
+  };
+
+  static QIcon icon(Kind kind);
+};
+
+}  // namespace dt::screens

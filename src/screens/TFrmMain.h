@@ -1,0 +1,99 @@
+#pragma once
+
+#include "screens/MainPanels.h"
+#include "screens/MainWindowHooks.h"
+#include "shell/AppState.h"
+#include "shell/StatusOutput.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+#include <utility>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace dt::screens {
+
+// The main window: the operator's view of the process-wide state, the status bar, the
+// notification-area icon and the buttons that forward to the core. It owns the state object
+// and is itself the state's status output, so the core writes straight onto the labels.
+class TFrmMain : public QMainWindow, public shell::StatusOutput {
+  Q_OBJECT
+
+ public:
+  explicit TFrmMain(shell::OperatorChannel& op, MainWindowHooks hooks = {},
+                    QWidget* parent = nullptr);
+  ~TFrmMain() override;
+
+  shell::AppState& state() { return m_state; }
+  const MainPanels& panels() const { return *m_panels; }
+  QSystemTrayIcon& trayIcon() { return *m_tray; }
+  QMenu& popupMenu() { return *m_popup; }
+  QTimer& timer1() { return m_timer1; }
+  QTimer& timer2() { return m_timer2; }
+  void setHooks(MainWindowHooks hooks) { m_hooks = std::move(hooks); }
+  // Whether the desktop has a notification area. Without one (many Linux desktops) the
+  // window does not hide at start or when minimised: there would be no icon to bring it back.
+  bool hasNotificationArea() const { return m_notificationArea; }
+  void setNotificationArea(bool available) { m_notificationArea = available; }
+
+  // The start-up sequence, run once right after the window is made and before it is shown.
+  void formCreate();
+
+  // StatusOutput: the activity panel and the connection labels csts1 and csts2.
+  void activity(const QString& text) override;
+  void connectionLabel(Label label, const QString& text, Colour colour) override;
+  // The task queue lbTask, the pause/resume button, the hidden labels firstTM and lastTM.
+  void taskQueueChanged(const QStringList& queue) override;
+  void schedulerButton(const QString& caption, ButtonKind kind) override;
+  void scheduleTimes(const QString& firstTM, const QString& lastTM) override;
+
+  // Copies the state onto the window: the four connection labels, the timer field, the task
+  // queue and the scheduler's times. Run after every operation that may change settings.
+  void refreshView();
+  // The task types of the catalogue (value, description) into ComboDataTP, and the data items
+  // (task code, description) into ComboData; nothing is chosen afterwards.
+  void setTaskTypes(const QList<std::pair<int, QString>>& types);
+  void setDataItems(const QList<std::pair<QString, QString>>& items);
+  // The task code of the chosen data item; empty when none is chosen.
+  QString chosenDataItem() const;
+
+  // The popup menu's Show item, Exit1 and the exit button.
+  void showFromTray();
+  void Exit1Click();
+  void BtnExitClick();
+  // The clock panel (every 30 s) and the one-shot hide at start.
+  void Timer1Timer();
+  void Timer2Timer();
+
+ Q_SIGNALS:
+  // The main window was closed, which ends the program.
+  void programEnded();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void buildTray();
+  void connectButtons();
+  void formShow();
+  // Runs a click or timer handler; an error that escapes it goes to the general error box.
+  void guarded(const std::function<void()>& handler);
+
+  shell::AppState m_state;
+  MainWindowHooks m_hooks;
+  std::unique_ptr<MainPanels> m_panels;
+  QSystemTrayIcon* m_tray = nullptr;
+  QMenu* m_popup = nullptr;
+  QTimer m_timer1;
+  QTimer m_timer2;
+  bool m_notificationArea = true;
+};
+
+}  // namespace dt::screens

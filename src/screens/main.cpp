@@ -1,0 +1,30 @@
+// The windowed program dt: the main window in the notification area, driving the core.
+#include "screens/CoreWiring.h"
+#include "screens/MessageBoxChannel.h"
+#include "screens/TFrmMain.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  // The window spends its life hidden in the notification area; closing a message box then
+  // must not end the program. Only closing the main window does.
+  app.setQuitOnLastWindowClosed(false);
+
+  dt::screens::MessageBoxChannel op;
+  dt::screens::TFrmMain window(op);
+  op.setParent(&window);
+  dt::screens::CoreWiring core(window, dt::shell::makePlatformClockSetter());
+  window.setHooks(core.hooks());
+  QObject::connect(&window, &dt::screens::TFrmMain::programEnded, &app, &QApplication::quit,
+                   Qt::QueuedConnection);
+
+  window.formCreate();
+  window.show();
+  // For screenshots and demonstrations only: keep the window on the screen instead of letting
+  // it slip into the notification area.
+  if (qEnvironmentVariableIntValue("DT_SHOW_AT_START") == 1) {
+    window.timer2().stop();
+  }
+  return app.exec();
+}

@@ -1,0 +1,266 @@
+// What the operator does with the main window: leaving, the notification area, the status
+// texts, the clock, and the clicks that go on to the core.
+#include "ScreensTestSupport.h"
+#include "screens/TFrmMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+namespace dt::screens {
+namespace {
+
+using Kind = test::MessageRecorder::Kind;
+using Colour = shell::StatusOutput::Colour;
+using Label = shell::StatusOutput::Label;
+
+class TFrmMainBehaviourTest : public ::testing::Test {
+ protected:
+  TFrmMainBehaviourTest() {
+    QObject::connect(&window, &TFrmMain::programEnded, [this] { ++ended; });
+    window.setNotificationArea(true);
+  }
+  QAction* menuAction(const char* name) {
+    return window.popupMenu().findChild<QAction*>(QString::fromUtf8(name));
+  }
+
+  test::MessageRecorder op;
+  TFrmMain window{op};
+  int ended = 0;
+};
+
+TEST_F(TFrmMainBehaviourTest, ExitButtonAnsweredNoKeepsTheProgramRunning) {
+  window.show();
+  op.confirmAnswer = false;
+  window.panels().BtnExit->click();
+  ASSERT_EQ(op.messages.size(), 1u);
+  EXPECT_EQ(op.messages[0].kind, Kind::Confirm);
+  EXPECT_EQ(op.messages[0].text, QStringLiteral("確定離開資料傳輸程式?"));
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(ended, 0);
+}
+
+TEST_F(TFrmMainBehaviourTest, ExitButtonAnsweredYesEndsTheProgram) {
+  window.show();
+  op.confirmAnswer = true;
+  window.panels().BtnExit->click();
+  EXPECT_EQ(op.messages.size(), 1u);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(ended, 1);
+}
+
+TEST_F(TFrmMainBehaviourTest, ExitItemAndCloseButtonEndWithoutAQuestion) {
+  // From the notification area: the window is hidden at that moment.
+  menuAction("Exit1")->trigger();
+  EXPECT_EQ(ended, 1);
+  window.show();
+  window.close();
+  EXPECT_EQ(ended, 2);
+  EXPECT_TRUE(op.messages.empty());
+}
+
+TEST_F(TFrmMainBehaviourTest, PopupMenuHasShowSeparatorAndExit) {
+  const QList<QAction*> actions = window.popupMenu().actions();
+  ASSERT_EQ(actions.size(), 3);
+  EXPECT_EQ(actions[0]->text(), QStringLiteral("顯示資料傳輸"));
+  EXPECT_TRUE(actions[1]->isSeparator());
+  EXPECT_EQ(actions[2]->text(), QStringLiteral("離開 "));
+  EXPECT_EQ(window.trayIcon().contextMenu(), &window.popupMenu());
+}
+
+TEST_F(TFrmMainBehaviourTest, MinimiseHidesAndShowItemBringsItBackCentred) {
+  window.show();
+  window.move(0, 0);
+  window.state().blEXC = true;
+  window.state().blVerify = false;
+  for (QLabel* l : {window.panels().Label10, window.panels().Label11, window.panels().firstTM,
+                    window.panels().lastTM}) {
+    l->show();
+  }
+
+  window.setWindowState(Qt::WindowMinimized);
+  EXPECT_FALSE(window.isVisible());
+
+  menuAction("Show1")->trigger();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(window.isMinimized());
+  const QRect screen = window.screen()->geometry();
+  const QSize outer = window.frameGeometry().size();
+  EXPECT_EQ(window.frameGeometry().topLeft(),
+            QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
+  EXPECT_FALSE(window.state().blEXC);
+  EXPECT_TRUE(window.state().blVerify);
+  for (QLabel* l : {window.panels().Label10, window.panels().Label11, window.panels().firstTM,
+                    window.panels().lastTM}) {
+    EXPECT_TRUE(l->isHidden()) << l->objectName().toStdString();
+  }
+}
+
+TEST_F(TFrmMainBehaviourTest, ConnectionLabelsShowTextAndColour) {
+  struct Case {
+    Label label;
+    const char* text;
+    Colour colour;
+    QColor expected;
+  };
+  const Case cases[] = {
+      {Label::Local, "連線正常", Colour::Green, QColor(0, 128, 0)},
+      {Label::Local, "連線失敗", Colour::Red, QColor(255, 0, 0)},
+      {Label::Remote, "連線正常", Colour::Green, QColor(0, 128, 0)},
+      {Label::Remote, "連線中斷", Colour::Red, QColor(255, 0, 0)},
+      {Label::Remote, "尚未連線", Colour::Maroon, QColor(128, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    window.state().status.connectionLabel(c.label, QString::fromUtf8(c.text), c.colour);
+    QLabel* shown = c.label == Label::Remote ? window.panels().csts1 : window.panels().csts2;
+    QLabel* other = c.label == Label::Remote ? window.panels().csts2 : window.panels().csts1;
+    EXPECT_EQ(shown->text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(shown->palette().color(QPalette::WindowText), c.expected) << c.text;
+    EXPECT_NE(other->text(), QString()) << "the other label keeps its text";
+  }
+  EXPECT_EQ(window.panels().csts2->text(), QStringLiteral("連線失敗"));
+}
+
+TEST_F(TFrmMainBehaviourTest, ActivityTextGoesToTheSecondPanel) {
+  window.state().status.activity(QStringLiteral("INVC0401 處理中..."));
+  EXPECT_EQ(window.panels().activityPanel->text(), QStringLiteral("INVC0401 處理中..."));
+  EXPECT_EQ(window.panels().clockPanel->text(), QString());
+}
+
+TEST_F(TFrmMainBehaviourTest, ClockShowsTheLocalTimeEveryThirtySeconds) {
+  EXPECT_TRUE(window.timer1().isActive());
+  EXPECT_EQ(window.timer1().interval(), 30000);
+  struct Case {
+    QDateTime at;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {QDateTime(QDate(2017, 2, 3), QTime(10, 5, 59)), " 2017/02/03 10:05"},
+      {QDateTime(QDate(2016, 12, 31), QTime(23, 59, 0)), " 2016/12/31 23:59"},
+      {QDateTime(QDate(2017, 1, 1), QTime(0, 0, 0)), " 2017/01/01 00:00"},
+  };
+  for (const Case& c : cases) {
+    window.state().localClock = [at = c.at] { return at; };
+    window.Timer1Timer();
+    EXPECT_EQ(window.panels().clockPanel->text(), QString::fromUtf8(c.shown));
+  }
+}
+
+TEST_F(TFrmMainBehaviourTest, QueueButtonAndTimesFollowTheScheduler) {
+  shell::StatusOutput& status = window.state().status;
+  QListWidget* queue = window.panels().lbTask;
+  status.taskQueueChanged({"INVC0401", "INVUPLOAD", "INVC0401"});
+  ASSERT_EQ(queue->count(), 3);
+  EXPECT_EQ(queue->item(1)->text(), "INVUPLOAD");
+  status.taskQueueChanged({"INVUPLOAD", "INVC0401"});
+  ASSERT_EQ(queue->count(), 2);
+  EXPECT_EQ(queue->item(0)->text(), "INVUPLOAD");
+
+  QPushButton* button = window.panels().BitBtn1;
+  const QImage paused = button->icon().pixmap(16, 16).toImage();
+  status.schedulerButton(QStringLiteral("啟動中"), shell::StatusOutput::ButtonKind::OK);
+  EXPECT_EQ(button->text(), QStringLiteral("啟動中"));
+  EXPECT_NE(button->icon().pixmap(16, 16).toImage(), paused);
+  status.schedulerButton(QStringLiteral("暫   停"), shell::StatusOutput::ButtonKind::Cancel);
+  EXPECT_EQ(button->text(), QStringLiteral("暫   停"));
+  EXPECT_EQ(button->icon().pixmap(16, 16).toImage(), paused);
+
+  status.scheduleTimes("10:05", "10:35");
+  EXPECT_EQ(window.panels().firstTM->text(), "10:05");
+  EXPECT_EQ(window.panels().lastTM->text(), "10:35");
+}
+
+TEST_F(TFrmMainBehaviourTest, RefreshCopiesSettingsQueueAndTimesFromTheState) {
+  window.state().taskQueue = {"INVC0401"};
+  window.state().outEdit = "5";
+  window.state().svrIP2 = "sqlite";
+  window.state().firstTM = "09:00";
+  window.refreshView();
+  EXPECT_EQ(window.panels().lbTask->count(), 1);
+  EXPECT_EQ(window.panels().OUTEdit->text(), "5");
+  EXPECT_EQ(window.panels().SvrIP2->text(), "sqlite");
+  EXPECT_EQ(window.panels().firstTM->text(), "09:00");
+}
+
+TEST_F(TFrmMainBehaviourTest, TypingIntoTheTimerFieldIsTheScheduleValue) {
+  window.show();
+  QLineEdit* field = window.panels().OUTEdit;
+  field->setFocus();
+  for (QChar c : QStringLiteral("15")) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_1 + (c.unicode() - '1'), Qt::NoModifier, c);
+    QApplication::sendEvent(field, &press);
+  }
+  EXPECT_EQ(window.state().outEdit, "15");
+}
+
+TEST_F(TFrmMainBehaviourTest, ButtonsForwardToTheCore) {
+  QStringList calls;
+  MainWindowHooks hooks;
+  hooks.pauseResume = [&calls](shell::AppState& s) {
+    calls << "pause/resume";
+    s.status.schedulerButton(QStringLiteral("啟動中"), shell::StatusOutput::ButtonKind::OK);
+  };
+  hooks.runNow = [&calls](shell::AppState&, const QString& code) { calls << "run " + code; };
+  hooks.saveTimer = [&calls](shell::AppState&, const QString& text) {
+    calls << "save " + text;
+    return true;
+  };
+  hooks.showLog = [&calls](shell::AppState&) { calls << "log"; };
+  hooks.showParameters = [&calls](shell::AppState&) { calls << "parameters"; };
+  window.setHooks(hooks);
+  const MainPanels& p = window.panels();
+
+  p.BitBtn1->click();
+  EXPECT_EQ(p.BitBtn1->text(), QStringLiteral("啟動中"));
+  p.BtnDT->click();
+  p.ComboData->setCurrentIndex(1);
+  p.BtnDT->click();
+  p.OUTEdit->setText(" 7 ");
+  p.cxButton1->click();
+  p.BtnLog->click();
+  p.BtnPar->click();
+  EXPECT_EQ(calls,
+            QStringList({"pause/resume", "run ", "run DATA1500", "save  7 ", "log", "parameters"}));
+  window.state().outTimer.stop();
+}
+
+TEST_F(TFrmMainBehaviourTest, AnErrorInAClickGoesToTheErrorBoxAndTheWindowCarriesOn) {
+  MainWindowHooks hooks;
+  hooks.pauseResume = [](shell::AppState&) { throw std::runtime_error("時間讀取失敗"); };
+  window.setHooks(hooks);
+  window.panels().BitBtn1->click();
+  window.panels().BitBtn1->click();
+  ASSERT_EQ(op.messages.size(), 2u);
+  EXPECT_EQ(op.messages[1].kind, Kind::Error);
+  EXPECT_EQ(op.messages[1].text, QStringLiteral("時間讀取失敗"));
+  EXPECT_EQ(window.panels().BitBtn1->text(), QStringLiteral("暫   停"));
+}
+
+TEST_F(TFrmMainBehaviourTest, TaskTypesAndDataItemsAreListedWithNothingChosen) {
+  window.setTaskTypes({{1, "基本資料"}, {5, "電子發票"}});
+  window.setDataItems(
+      {{"INVC0401", "C0401 開立發票訊息存證"}, {"INVUPLOAD", "電子發票上傳至加值中心"}});
+  QComboBox* types = window.panels().ComboDataTP;
+  ASSERT_EQ(types->count(), 2);
+  EXPECT_EQ(types->itemData(1).toInt(), 5);
+  EXPECT_EQ(types->itemText(1), QStringLiteral("電子發票"));
+  EXPECT_EQ(types->currentIndex(), -1);
+  QComboBox* items = window.panels().ComboData;
+  ASSERT_EQ(items->count(), 2);
+  EXPECT_EQ(window.chosenDataItem(), QString());
+  items->setCurrentIndex(1);
+  EXPECT_EQ(window.chosenDataItem(), "INVUPLOAD");
+}
+
+}  // namespace
+}  // namespace dt::screens
