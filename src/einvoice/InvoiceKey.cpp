@@ -48,6 +48,14 @@ void cbcDecrypt(AesBlockCipher& aes, QByteArray& data, QByteArray chain) {
   for (qsizetype at = whole; at < data.size(); ++at) p[at] ^= pad[at - whole];
 }
 
+// The vector as Decrypt uses it: the decoded base64 text, cut or filled with zero bytes to
+// one block.
+QByteArray blockVector(const QByteArray& vector) {
+  QByteArray iv = Encode64StringToByteArray(vector).left(kBlock);
+  iv.append(QByteArray(kBlock - iv.size(), '\0'));
+  return iv;
+}
+
 }  // namespace
 
 QByteArray xHexToBin(const QByteArray& HexStr) {
@@ -75,13 +83,28 @@ QByteArray Encode64StringToByteArray(const QByteArray& InText) {
 QByteArray Decrypt(const QByteArray& Cryptogram, const QByteArray& KeyStr,
                    const QByteArray& vector) {
   const QByteArray key = xHexToBin(KeyStr);
-  QByteArray iv = Encode64StringToByteArray(vector).left(kBlock);
-  iv.append(QByteArray(kBlock - iv.size(), '\0'));
+  const QByteArray iv = blockVector(vector);
   QByteArray data = Base64::decodeGroups(Cryptogram);
   if (data.isEmpty()) return data;
   AesBlockCipher aes(key, keyBitsFor(key.size()));
   cbcDecrypt(aes, data, iv);
   return data;
+}
+
+QString eInvEncrypt(const QString& plain, const InvoiceKeySettings& settings) {
+  const QByteArray key = xHexToBin(settings.keyHex.toLatin1());
+  QByteArray data = plain.toUtf8();
+  const int fill = kBlock - static_cast<int>(data.size() % kBlock);
+  data.append(QByteArray(fill, static_cast<char>(fill)));
+  AesBlockCipher aes(key, keyBitsFor(key.size()));
+  QByteArray chain = blockVector(settings.vector.toLatin1());
+  unsigned char* p = bytesOf(data);
+  for (qsizetype at = 0; at < data.size(); at += kBlock) {
+    for (int i = 0; i < kBlock; ++i) p[at + i] ^= static_cast<unsigned char>(chain[i]);
+    aes.encryptBlock(p + at, p + at);
+    chain = data.mid(at, kBlock);
+  }
+  return QString::fromLatin1(data.toBase64());
 }
 
 bool eInvDecrypt(const QString& oIKey, const QString& DecrStr, const InvoiceKeySettings& settings) {

@@ -35,6 +35,13 @@ bool eInvDecrypt(const QString& oIKey, const QString& DecrStr,
 QByteArray Decrypt(const QByteArray& Cryptogram, const QByteArray& KeyStr,
                    const QByteArray& vector = QByteArray(kDefaultInvoiceKeyVector));
 
+// The invoice key of `plain` as the point-of-sale software makes it: the UTF-8 bytes of
+// `plain` filled up to a whole block with bytes of the fill count (1 to 16; a whole block of
+// 16 when already aligned), AES-CBC encrypted under the settings' key and vector (read as
+// Decrypt reads them), base64 encoded. For an invoice, `plain` is its invoice number
+// followed by its random number; eInvDecrypt then accepts the key for that text.
+QString eInvEncrypt(const QString& plain, const InvoiceKeySettings& settings = {});
+
 // The bytes the hexadecimal text denotes: (L + 1) / 2 bytes, "0".."9" and "A".."F" count
 // 0..15, any other character (lower-case letters too) 16, taken modulo 256; an odd last
 // digit is a byte of its own ("0A1" gives 10, 1; "0a" gives 16).

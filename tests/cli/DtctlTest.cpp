@@ -147,8 +147,9 @@ TEST_F(Dtctl, RemoteOptionUsesTheHeadOfficeDatabase) {
 }
 
 TEST_F(Dtctl, ScriptFileRunsBatchByBatch) {
-  Outcome r = dtctl({QStringLiteral("--config"), m_config, QStringLiteral("sql"),
-                     QStringLiteral("-i"), QStringLiteral(DT_FIXTURE_DIR "/pos_schema.sql")});
+  Outcome r =
+      dtctl({QStringLiteral("--config"), m_config, QStringLiteral("sql"), QStringLiteral("-i"),
+             QStringLiteral(DT_SOURCE_DIR "/src/demo/pos_schema.sql")});
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   r =
       sql(QStringLiteral("select count(*) as n from sysobjects where name in "

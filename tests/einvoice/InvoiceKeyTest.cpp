@@ -117,6 +117,34 @@ TEST(InvoiceKey, BadKeysFailWithoutError) {
   EXPECT_FALSE(eInvDecrypt(kPkcs7, kText, broken));
 }
 
+// The demo store makes its invoice keys with eInvEncrypt; it must give what openssl gives
+// with its standard fill, under every key size the settings allow.
+TEST(InvoiceKey, EncryptMatchesOpensslWithCountFill) {
+  struct Case {
+    QString plain, keyHex, expected;
+  };
+  const QString k16 = QString::fromLatin1(kDefaultInvoiceKeyHex);
+  const Case cases[] = {
+      {kText, k16, kPkcs7},
+      {QStringLiteral("ZX987654329876AB"), k16, kTwoBlocks},  // aligned: a whole fill block
+      {QStringLiteral("AB12345678123456789012345678901234"), k16, kThreeBlocks},
+      {kText, kKey24, kAes192},
+      {kText, kKey32, kAes256},
+      {kText, kKey20, kAes192Short},
+  };
+  for (const Case& c : cases) {
+    InvoiceKeySettings s;
+    s.keyHex = c.keyHex;
+    EXPECT_EQ(eInvEncrypt(c.plain, s), c.expected) << c.plain.toStdString();
+    EXPECT_TRUE(eInvDecrypt(eInvEncrypt(c.plain, s), c.plain, s));
+  }
+  InvoiceKeySettings otherVector;
+  otherVector.vector = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA==");
+  EXPECT_NE(eInvEncrypt(kText, otherVector), kPkcs7);
+  EXPECT_FALSE(eInvDecrypt(eInvEncrypt(kText, otherVector), kText));
+  EXPECT_TRUE(eInvDecrypt(eInvEncrypt(kText, otherVector), kText, otherVector));
+}
+
 TEST(InvoiceKey, CharactersAfterTheLastWholeGroupAreIgnored) {
   EXPECT_TRUE(eInvDecrypt(kPkcs7 + QStringLiteral("A"), kText));
   EXPECT_TRUE(eInvDecrypt(kPkcs7 + QStringLiteral("x!"), kText));

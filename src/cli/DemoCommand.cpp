@@ -1,0 +1,158 @@
+#include "cli/CliContext.h"
+#include "cli/Command.h"
+#include "db/DbError.h"
+#include "demo/DemoError.h"
+#include "demo/DemoStore.h"
+#include "shell/ConfigError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace dt::cli {
+
+namespace {
+
+struct DemoArgs {
+  demo::DemoOptions options;
+  bool help = false;
+};
+
+// Reads the value after an option; an error text when it is missing or not accepted.
+QString takeValue(const QStringList& args, qsizetype& i, QString& value) {
+  if (i + 1 >= args.size()) return QStringLiteral("demo: %1 needs a value").arg(args.at(i));
+  value = args.at(++i);
+  return {};
+}
+
+QString parseOption(const QStringList& args, qsizetype& i, demo::DemoOptions& o) {
+  const QString& a = args.at(i);
+  QString value;
+  if (a == QLatin1String("--force")) {
+    o.force = true;
+    return {};
+  }
+  if (a != QLatin1String("--ftp-port") && a != QLatin1String("--seed") &&
+      a != QLatin1String("--date") && a != QLatin1String("--mig")) {
+    return QStringLiteral("demo: unexpected argument: ") + a;
+  }
+  QString problem = takeValue(args, i, value);
+  if (!problem.isEmpty()) return problem;
+  bool ok = true;
+  if (a == QLatin1String("--ftp-port")) {
+    o.ftpPort = value.toInt(&ok);
+    ok = ok && o.ftpPort > 0 && o.ftpPort < 65536;
+  } else if (a == QLatin1String("--seed")) {
+    o.seed = value.toUInt(&ok);
+  } else if (a == QLatin1String("--date")) {
+    o.day = QDate::fromString(value, Qt::ISODate);
+    ok = o.day.isValid();
+  } else {
+    o.mig = value;
+    ok = value == QLatin1String("3.1") || value == QLatin1String("4.1");
+  }
+  return ok ? QString() : QStringLiteral("demo: bad value for %1: %2").arg(a, value);
+}
+
+QString parse(const QStringList& args, DemoArgs& d) {
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args.at(i);
+    if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+      d.help = true;
+    } else if (a.startsWith(QLatin1String("--"))) {
+      const QString problem = parseOption(args, i, d.options);
+      if (!problem.isEmpty()) return problem;
+    } else if (d.options.dir.isEmpty()) {
+      d.options.dir = a;
+    } else {
+      return QStringLiteral("demo: unexpected argument: ") + a;
+    }
+  }
+  if (!d.help && d.options.dir.isEmpty()) return QStringLiteral("demo: give the folder DIR");
+  return {};
+}
+
+void report(QTextStream& out, const demo::DemoResult& r) {
+  const demo::DemoCounts& c = r.counts;
+  out << "demo store made in " << QFileInfo(r.configPath).absolutePath() << "\n"
+      << "  configuration   " << r.configPath << "\n"
+      << "  local database  " << r.localDatabase << "\n"
+      << "  head office     " << r.remoteDatabase << "\n"
+      << "  e-invoice root  " << r.eInvPath << "\n"
+      << "  sales day       " << r.day.toString(Qt::ISODate) << "\n"
+      << "  invoices        " << c.invoices << " (" << c.consumer << " consumers, " << c.business
+      << " businesses; " << c.carrier << " on a carrier, " << c.donated << " donated; "
+      << c.taxFreeOnly << " tax-free, " << c.mixedTax << " mixed, " << c.zeroTotal
+      << " with total 0)\n"
+      << "  sale lines      " << c.saleLines << "\n"
+      << "  cancelled       " << c.cancelled << "\n"
+      << "  void requests   " << c.voidRequests << "\n"
+      << "  allowances      " << c.allowances << " (" << c.allowanceCancels << " cancelled later), "
+      << c.otherReturns << " other return documents\n"
+      << "  failing key     " << c.badKeys << "\n"
+      << "  schedule rows   " << r.scheduleRows << "\n"
+      << "Use it with: dtctl --config " << r.configPath
+      << " sql -Q \"select count(*) from P_INVDTL\"\n";
+}
+
+int runDemo(CliContext& context, const QStringList& args) {
+  DemoArgs d;
+  const QString problem = parse(args, d);
+  if (!problem.isEmpty()) {
+    context.fail(problem);
+    return kExitUsage;
+  }
+  if (d.help) {
+    context.out() << demoCommand().usage;
+    return kExitOk;
+  }
+  try {
+    const demo::DemoResult result = demo::DemoStore(d.options).create();
+    report(context.out(), result);
+  } catch (const demo::DemoError& e) {
+    context.fail(e.message());
+    return kExitFailure;
+  } catch (const db::DbError& e) {
+    context.fail(e.message());
+    return kExitFailure;
+  } catch (const shell::ConfigError& e) {
+    context.fail(e.message());
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+Command demoCommand() {
+  return {QStringLiteral("demo"),
+          QStringLiteral("create a demo store (configuration, databases, a day of sales)"),
+          QStringLiteral(
+              "Usage: dtctl demo [--force] [--ftp-port N] [--seed N] [--date YYYY-MM-DD]\n"
+              "                  [--mig 3.1|4.1] DIR\n"
+              "\n"
+              "Creates a complete store in DIR that runs on this machine alone:\n"
+              "  dt.ini          configuration; both databases on the embedded engine, the\n"
+              "                  computer's clock left alone, an FTP account on 127.0.0.1\n"
+              "                  (user demo, password demo, base directory einvoice)\n"
+              "  store.db        the store's database: the program's tables, the point-of-sale\n"
+              "                  tables and one day of sales (300 invoices to consumers and\n"
+              "                  businesses, carriers, donations, tax-free and mixed items, a\n"
+              "                  zero total, cancellations, void requests, allowances and\n"
+              "                  their cancellations, one invoice whose key fails the test),\n"
+              "                  and a schedule row for each of the six tasks\n"
+              "  head-office.db  the head office's database with the point-of-sale tables\n"
+              "  einvoice/       the e-invoice root, empty\n"
+              "\n"
+              "  --force         replace a demo store already in DIR (refused otherwise)\n"
+              "  --ftp-port N    port of the demo FTP server (default 2121)\n"
+              "  --seed N        the same seed and date give the same data (default 1)\n"
+              "  --date DATE     the day of the sales (default today)\n"
+              "  --mig VERSION   message version, 3.1 (default) or 4.1\n"
+              "\n"
+              "The global --config option plays no part here. dt looks for its\n"
+              "configuration in $TMPDIR/dt/dt.ini; scripts/demo shows how to start it on\n"
+              "the demo store.\n"),
+          runDemo};
+}
+
+}  // namespace dt::cli

@@ -1,0 +1,182 @@
+#include "demo/DemoStore.h"
+
+#include "db/Connection.h"
+#include "demo/DemoError.h"
+#include "demo/PosSchema.h"
+#include "schema/ChkTable.h"
+#include "shell/ConfigError.h"
+#include "shell/IniFile.h"
+#include "shell/StoreConfig.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace dt::demo {
+
+namespace {
+
+// The files a demo store consists of besides its e-invoice folder, with the journal files
+// the embedded engine keeps next to a database.
+QStringList demoFileNames() {
+  QStringList names = {QString::fromLatin1(DemoStore::kConfigName)};
+  for (const char* db : {DemoStore::kLocalName, DemoStore::kRemoteName}) {
+    const QString name = QString::fromLatin1(db);
+    names << name << name + QStringLiteral("-wal") << name + QStringLiteral("-shm")
+          << name + QStringLiteral("-journal");
+  }
+  return names;
+}
+
+void openEmbedded(db::Connection& connection, const db::ConnectionSettings& settings) {
+  connection.setSettings(settings);
+  connection.open();
+}
+
+void createPosTables(db::Connection& db) {
+  for (const QString& batch : posSchemaBatches()) db.execute(batch);
+}
+
+}  // namespace
+
+const QStringList& DemoStore::taskCodes() {
+  static const QStringList codes = {QStringLiteral("INVC0401"), QStringLiteral("INVC0501"),
+                                    QStringLiteral("INVC0701"), QStringLiteral("INVD0401"),
+                                    QStringLiteral("INVD0501"), QStringLiteral("INVUPLOAD")};
+  return codes;
+}
+
+DemoStore::DemoStore(DemoOptions options) : m_options(std::move(options)) {
+  m_options.dir = QDir(m_options.dir).absolutePath();
+  if (!m_options.day.isValid()) m_options.day = QDate::currentDate();
+}
+
+QString DemoStore::path(const char* name) const {
+  return QDir::toNativeSeparators(QDir(m_options.dir).filePath(QString::fromLatin1(name)));
+}
+
+DemoResult DemoStore::create() {
+  clearOrRefuse();
+  if (!QDir().mkpath(path(kEInvDir))) {
+    throw DemoError(QStringLiteral("cannot create the folder %1").arg(path(kEInvDir)));
+  }
+  writeConfig();
+  DemoResult result;
+  result.configPath = path(kConfigName);
+  result.localDatabase = path(kLocalName);
+  result.remoteDatabase = path(kRemoteName);
+  result.eInvPath = path(kEInvDir);
+  result.day = m_options.day;
+  buildLocal(result);
+  buildRemote();
+  return result;
+}
+
+// A folder with any piece of a demo in it is refused, so that a second run never mixes a
+// new day into an old one; with force the old pieces go first.
+void DemoStore::clearOrRefuse() {
+  const QDir dir(m_options.dir);
+  QStringList found;
+  for (const QString& name : demoFileNames()) {
+    if (QFileInfo::exists(dir.filePath(name))) found << name;
+  }
+  if (QFileInfo(path(kEInvDir)).isDir() && !QDir(path(kEInvDir)).isEmpty()) {
+    found << QString::fromLatin1(kEInvDir);
+  }
+  if (found.isEmpty()) return;
+  if (!m_options.force) {
+    throw DemoError(
+        QStringLiteral("%1 already holds a demo store (%2); use --force to replace it")
+            .arg(QDir::toNativeSeparators(m_options.dir), found.join(QStringLiteral(", "))));
+  }
+  for (const QString& name : found) {
+    const QString target = dir.filePath(name);
+    const bool removed =
+        QFileInfo(target).isDir() ? QDir(target).removeRecursively() : QFile::remove(target);
+    if (!removed) throw DemoError(QStringLiteral("cannot remove %1").arg(target));
+  }
+}
+
+void DemoStore::writeConfig() {
+  const QStringList lines = {
+      QStringLiteral("[DT]"),
+      QStringLiteral("STNO=") + m_options.stno,
+      QStringLiteral("BSTNO=") + m_options.stno,
+      QStringLiteral("MACID=") + m_options.macid,
+      QStringLiteral("SVR1=sqlite"),
+      QStringLiteral("DBNM1=") + QString::fromLatin1(kRemoteName),
+      QStringLiteral("SVR2=sqlite"),
+      QStringLiteral("DBNM2=") + QString::fromLatin1(kLocalName),
+      QStringLiteral("trnochk=N"),
+      QStringLiteral("PRMIN=5"),
+      QStringLiteral("PRHR=0"),
+      QStringLiteral("spbyst=N"),
+      QStringLiteral("blBAK=N"),
+      QStringLiteral("OUTimer=1"),
+      QStringLiteral("eInvPath=") + path(kEInvDir),
+      QStringLiteral("eInvType=07"),
+      QStringLiteral("eMIG=") + m_options.mig,
+      QStringLiteral("eFTPIP=127.0.0.1"),
+      QStringLiteral("eFTPPort=%1").arg(m_options.ftpPort),
+      QStringLiteral("eFTPPath=") + QString::fromLatin1(kFtpPath),
+      QStringLiteral("eFTPACC=") + m_options.ftpUser,
+      QStringLiteral("eFTPPWD=") + m_options.ftpPassword,
+      // A demo never sets this computer's clock.
+      QStringLiteral("SetClock=N"),
+  };
+  try {
+    shell::IniFile::create(path(kConfigName), lines);
+  } catch (const shell::ConfigError& e) {
+    throw DemoError(e.message());
+  }
+}
+
+void DemoStore::buildLocal(DemoResult& result) {
+  const QString configPath = path(kConfigName);
+  const shell::StoreConfig config = shell::readStoreConfig(configPath);
+  db::Connection local;
+  openEmbedded(local, shell::localConnectionSettings(config, configPath));
+  schema::ChkTable(local);
+  createPosTables(local);
+  einvoice::InvoiceKeySettings keys;
+  keys.keyHex = config.eInvKey;
+  keys.vector = config.eInvIV;
+  DemoSales sales(local, {config.stno, config.macid}, m_options.day, m_options.seed, keys);
+  sales.addMasterData();
+  result.counts = sales.addDay();
+  result.scheduleRows = addSchedule(local);
+}
+
+void DemoStore::buildRemote() {
+  const QString configPath = path(kConfigName);
+  const shell::StoreConfig config = shell::readStoreConfig(configPath);
+  db::Connection remote;
+  openEmbedded(remote, shell::remoteConnectionSettings(config, configPath));
+  createPosTables(remote);
+  DemoSales(remote, {config.stno, config.macid}, m_options.day, m_options.seed, {}).addMasterData();
+}
+
+// One row per task, due all day on every day of the week at every tick, for this store
+// and machine.
+int DemoStore::addSchedule(db::Connection& local) {
+  int seq = 0;
+  for (const QString& code : taskCodes()) {
+    ++seq;
+    std::vector<std::pair<QString, QVariant>> row = {
+        {"macid", m_options.macid},
+        {"stno", m_options.stno},
+        {"prgnm", code},
+        {"seq", seq},
+        {"btime", QStringLiteral("0000")},
+        {"etime", QStringLiteral("2359")},
+        {"intal", QVariant()},
+        {"act", QStringLiteral("1")},
+        {"remark", QStringLiteral("示範排程")},
+        {"usrid", QStringLiteral("app")},
+        {"entdt", QDateTime(m_options.day, QTime(6, 0))}};
+    for (int day = 0; day <= 6; ++day) row.emplace_back(QStringLiteral("w%1").arg(day), true);
+    DemoSales::insert(local, QStringLiteral("m_sysauto2"), row);
+  }
+  return seq;
+}
+
+}  // namespace dt::demo
