@@ -210,13 +210,14 @@ void TFrmParm::ListBox1Click() {
   const int shown = m_page;
   if (shown != kParamPage && shown != kEInvPage) return;
   const QString chosen = ListBox1->currentRow() == 1 ? kEInvName : kParamName;
-  bool saved = false;
+  bool done = false;
   m_guard.run([&] {
-    saved = SaveParm(pageName(shown));
-    if (saved) LoadParam(chosen);
+    if (!SaveParm(pageName(shown))) return;
+    LoadParam(chosen);
+    done = true;
   });
-  // A save that stopped keeps the page on screen, and the list says so.
-  if (!saved) selectEntry(shown);
+  // A save or load that stopped keeps its page on screen, and the list says so.
+  if (!done) selectEntry(m_page);
 }
 
 void TFrmParm::BtnOKClick() {
