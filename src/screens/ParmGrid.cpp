@@ -55,8 +55,8 @@ QLineEdit* passwordEditor(const QString& stored) {
 
 }  // namespace
 
-const std::vector<ParmGrid::RowSpec>& ParmGrid::paramPageRows() {
-  static const std::vector<RowSpec> rows = {
+const std::vector<ParmGrid::RowDef>& ParmGrid::paramPageRows() {
+  static const std::vector<RowDef> rows = {
       {"店別編號", "STNO", Editor::Text},
       {"總部店號", "BSTNO", Editor::Text},
       {"機號", "MACID", Editor::Text},
@@ -75,8 +75,8 @@ const std::vector<ParmGrid::RowSpec>& ParmGrid::paramPageRows() {
   return rows;
 }
 
-const std::vector<ParmGrid::RowSpec>& ParmGrid::einvPageRows() {
-  static const std::vector<RowSpec> rows = {
+const std::vector<ParmGrid::RowDef>& ParmGrid::einvPageRows() {
+  static const std::vector<RowDef> rows = {
       {"電子發票產檔路徑", "eInvPath", Editor::Text},
       {"電子發票類型", "eInvType", Editor::InvType},
       {"電子發票訊息版本", "eMIG", Editor::MigVersion},
@@ -100,22 +100,22 @@ ParmGrid::ParmGrid(QWidget* parent) : QTableWidget(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void ParmGrid::showRows(const std::vector<RowSpec>& rows, const shell::IniFile& ini) {
+void ParmGrid::showRows(const std::vector<RowDef>& rows, const shell::IniFile& ini) {
   setRowCount(0);
   m_kinds.clear();
   const QString section = QString::fromLatin1(shell::kConfigSection);
-  for (const RowSpec& spec : rows) {
-    const QString key = QString::fromLatin1(spec.key);
+  for (const RowDef& def : rows) {
+    const QString key = QString::fromLatin1(def.key);
     const int row = rowCount();
     insertRow(row);
-    auto* caption = new QTableWidgetItem(QString::fromUtf8(spec.caption));
+    auto* caption = new QTableWidgetItem(QString::fromUtf8(def.caption));
     caption->setData(Qt::UserRole, key);
     caption->setFlags(Qt::ItemIsEnabled);
     setItem(row, 0, caption);
-    QWidget* editor = makeEditor(spec.editor, ini.value(section, key));
+    QWidget* editor = makeEditor(def.editor, ini.value(section, key));
     editor->setObjectName(key);
     setCellWidget(row, 1, editor);
-    m_kinds.push_back(spec.editor);
+    m_kinds.push_back(def.editor);
   }
 }
 

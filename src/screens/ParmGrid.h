@@ -27,19 +27,19 @@ class ParmGrid : public QTableWidget {
     MigVersion,  // drop-down "3.1", "4.1"
     Password,    // text shown masked until the operator asks to see it
   };
-  struct RowSpec {
+  struct RowDef {
     const char* caption;
     const char* key;
     Editor editor;
   };
 
-  static const std::vector<RowSpec>& paramPageRows();  // page 參數設定
-  static const std::vector<RowSpec>& einvPageRows();   // page 電子發票
+  static const std::vector<RowDef>& paramPageRows();  // page 參數設定
+  static const std::vector<RowDef>& einvPageRows();   // page 電子發票
 
   explicit ParmGrid(QWidget* parent = nullptr);
 
   // Removes every row and adds `rows` in order, each holding its key's text in `ini`.
-  void showRows(const std::vector<RowSpec>& rows, const shell::IniFile& ini);
+  void showRows(const std::vector<RowDef>& rows, const shell::IniFile& ini);
 
   // nstr of the row named `key`: its value with surrounding blanks removed; empty when
   // there is no such row or it holds nothing.
