@@ -51,6 +51,7 @@ void CoreWiring::listTaskTypes() {
       types.append({i, catalogue.s_data[i]});
     }
   }
+  m_window.scheduleEditor().setCatalogue(catalogue);
   m_window.setTaskTypes(types);
   m_window.setDataItems({});
 }
