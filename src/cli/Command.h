@@ -27,5 +27,6 @@ const std::vector<Command>& commandTable();
 
 Command sqlCommand();
 Command schemaCommand();
+Command serveCommand();
 
 }  // namespace dt::cli
