@@ -55,12 +55,7 @@ QString parseServeOptions(QStringList args, ServeOptions& options) {
 }
 
 // The event loop of the program, until a stop request has reached a safe point.
-void runUntilStopped(shell::AppState& state, ServeLog& log, std::optional<int> forMilliseconds) {
-  scheduler::SafeStop stop(state, [] { QCoreApplication::quit(); });
-  shell::SignalWatcher watcher([&](const QString& signalName) {
-    log.line(QStringLiteral("收到 %1，目前的工作結束後停止").arg(signalName));
-    stop.request();
-  });
+void runUntilStopped(scheduler::SafeStop& stop, ServeLog& log, std::optional<int> forMilliseconds) {
   QTimer deadline;
   deadline.setSingleShot(true);
   QObject::connect(&deadline, &QTimer::timeout, [&] {
@@ -86,6 +81,14 @@ int serve(CliContext& context, const ServeOptions& options) {
   scheduler::Startup startup(state, scheduler, errors,
                              scheduler::standardStartupHooks(state, clock.get()));
 
+  scheduler::SafeStop stop(state, [] { QCoreApplication::quit(); });
+  // Watched from the start: a signal during the start-up waits in the pipe and stops the
+  // program as soon as the event loop runs, instead of killing it in the schema bootstrap.
+  shell::SignalWatcher watcher([&](const QString& signalName) {
+    log.line(QStringLiteral("收到 %1，目前的工作結束後停止").arg(signalName));
+    stop.request();
+  });
+
   log.line(QStringLiteral("%1 啟動，設定檔 %2").arg(state.sTitle, state.configPath));
   startup.FormCreate();
   // Without a configuration file, with missing values or with a value that is no number,
@@ -94,7 +97,7 @@ int serve(CliContext& context, const ServeOptions& options) {
     log.line(QStringLiteral("排程未啟動，程式結束"));
     return kExitFailure;
   }
-  runUntilStopped(state, log, options.forMilliseconds);
+  runUntilStopped(stop, log, options.forMilliseconds);
   log.line(QStringLiteral("程式已停止"));
   return kExitOk;
 }
