@@ -39,6 +39,7 @@ void applyStoreConfig(shell::AppState& s, const shell::StoreConfig& c) {
   s.wHouse = c.wHouse;
   s.admpar = c.admpar;
   s.pwdpar = c.pwdpar;
+  s.admPwd = c.admPwd;
   s.odbcDriver = c.odbcDriver;
   s.odbcAttributes = c.odbcAttributes;
   s.setClock = c.setClock;

@@ -38,6 +38,7 @@ void CoreWiring::listTaskTypes() {
       types.append({i, catalogue.s_data[i]});
     }
   }
+  m_window.scheduleEditor().setCatalogue(catalogue);
   m_window.setTaskTypes(types);
   m_window.setDataItems({});
 }

@@ -31,9 +31,11 @@ class CoreWiring {
   scheduler::TaskRegistry& registry() { return m_registry; }
   scheduler::Scheduler& scheduler() { return m_scheduler; }
   scheduler::Startup& startup() { return m_startup; }
+  // The schema bootstrap, start log and clock setting as the start-up runs them; the
+  // parameters dialog's first-time setup runs the same.
+  scheduler::Startup::Hooks startupHooks();
 
  private:
-  scheduler::Startup::Hooks startupHooks();
   void listTaskTypes();
 
   TFrmMain& m_window;

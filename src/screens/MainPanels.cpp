@@ -1,6 +1,7 @@
 #include "screens/MainPanels.h"
 
 #include "screens/Glyphs.h"
+#include "screens/ScheduleGrid.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -61,18 +62,6 @@ QFont withFamilies(QStringList families, int pixels, bool bold) {
   f.setBold(bold);
   return f;
 }
-
-// The fixed data items the window shows before the local connection first comes up.
-const std::array<std::pair<const char*, const char*>, 8> kFirstDataItems{{
-    {"系統公用資料", "DATA3100"},
-    {"商品資料", "DATA1500"},
-    {"類別資料", "DATA1100"},
-    {"匯率資料", "DATA5500"},
-    {"庫存資料", "STOK1500"},
-    {"進退貨資料", "PURM0000"},
-    {"調撥資料", "STOK3200"},
-    {"應付帳款", "PAPM0000"},
-}};
 
 }  // namespace
 
@@ -147,10 +136,6 @@ void MainPanels::buildSelectionRows() {
   ComboDataTP = named(new QComboBox(Panel2), "ComboDataTP", QRect(78, 62, 201, 22));
   label(Panel2, QStringLiteral("資料項目:"), 10, 96);
   ComboData = named(new QComboBox(Panel2), "ComboData", QRect(78, 92, 201, 22));
-  for (const auto& [description, value] : kFirstDataItems) {
-    ComboData->addItem(QString::fromUtf8(description), QString::fromUtf8(value));
-  }
-  ComboData->setCurrentIndex(-1);
   BtnDT = button(Panel2, "BtnDT", QStringLiteral("立即傳輸"), QRect(290, 90, 80, 25));
 
   label(Panel2, QStringLiteral("計  時  器:"), 10, 126);
@@ -179,14 +164,8 @@ void MainPanels::buildButtonRow(QWidget* client) {
 }
 
 void MainPanels::buildScheduleArea(QWidget* client) {
-  // The schedule grid and its record buttons belong to the schedule editor; until it is
-  // built they only hold their places.
-  cxGrid1 = named(new QFrame(client), "cxGrid1", QRect(kMargin, 272, 556, 121));
-  cxGrid1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-  cxGrid1->setAutoFillBackground(true);
-  QPalette p = cxGrid1->palette();
-  p.setColor(QPalette::Window, Qt::white);
-  cxGrid1->setPalette(p);
+  // The schedule grid and its record buttons; the schedule editor fills and drives them.
+  cxGrid1 = named(new ScheduleGrid(client), "cxGrid1", QRect(kMargin, 272, 556, 121));
 
   const std::array<std::pair<const char*, Glyphs::Kind>, 9> buttons{{
       {"FistBtn", Glyphs::Kind::First},

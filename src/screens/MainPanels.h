@@ -16,6 +16,8 @@ class QWidget;
 
 namespace dt::screens {
 
+class ScheduleGrid;
+
 // The widgets of the main window, placed at their fixed positions on the client area. The
 // members carry the window's own control names (they are also the widgets' object names), so
 // the code that drives them reads like the rest of the program.
@@ -65,7 +67,7 @@ class MainPanels {
   QPushButton* BtnExit = nullptr;
   // Schedule editor area: the grid and the record buttons first, prior, next, last, insert,
   // delete, edit, cancel, save.
-  QFrame* cxGrid1 = nullptr;
+  ScheduleGrid* cxGrid1 = nullptr;
   std::array<QToolButton*, 9> recordButtons{};
   // Status bar.
   QToolButton* btnConnectStatus = nullptr;

@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "screens/Glyphs.h"
+#include "screens/ScheduleEditorView.h"
 #include "screens/WorkAreaCenter.h"
 
 #include <QCloseEvent>
@@ -50,6 +51,9 @@ TFrmMain::TFrmMain(shell::OperatorChannel& op, MainWindowHooks hooks, QWidget* p
   setCentralWidget(client);
   m_panels = std::make_unique<MainPanels>(client);
   m_panels->buildStatusBar(statusBar());
+  m_editor = std::make_unique<ScheduleEditor>(m_state);
+  m_editorView = std::make_unique<ScheduleEditorView>(
+      *m_editor, *m_panels, [this](const std::function<void()>& handler) { guarded(handler); });
   resize(MainPanels::kClientWidth, MainPanels::kClientHeight);
   buildTray();
   connectButtons();
@@ -214,27 +218,14 @@ void TFrmMain::scheduleTimes(const QString& firstTM, const QString& lastTM) {
 }
 
 void TFrmMain::setTaskTypes(const QList<std::pair<int, QString>>& types) {
-  QComboBox* box = m_panels->ComboDataTP;
-  box->clear();
-  for (const auto& [value, description] : types) {
-    box->addItem(description, value);
-  }
-  box->setCurrentIndex(-1);
+  m_editor->setTaskTypes(types);
 }
 
 void TFrmMain::setDataItems(const QList<std::pair<QString, QString>>& items) {
-  QComboBox* box = m_panels->ComboData;
-  box->clear();
-  for (const auto& [code, description] : items) {
-    box->addItem(description, code);
-  }
-  box->setCurrentIndex(-1);
+  m_editor->setDataItems(items);
 }
 
-QString TFrmMain::chosenDataItem() const {
-  const QComboBox* box = m_panels->ComboData;
-  return box->currentIndex() < 0 ? QString() : box->currentData().toString();
-}
+QString TFrmMain::chosenDataItem() const { return m_editor->chosenDataItem(); }
 
 void TFrmMain::showFromTray() {
   setWindowState(windowState() & ~Qt::WindowMinimized);

@@ -2,6 +2,7 @@
 
 #include "screens/MainPanels.h"
 #include "screens/MainWindowHooks.h"
+#include "screens/ScheduleEditor.h"
 #include "shell/AppState.h"
 #include "shell/StatusOutput.h"
 
@@ -16,6 +17,8 @@ class QMenu;
 class QSystemTrayIcon;
 
 namespace dt::screens {
+
+class ScheduleEditorView;
 
 // The main window: the operator's view of the process-wide state, the status bar, the
 // notification-area icon and the buttons that forward to the core. It owns the state object
@@ -34,6 +37,8 @@ class TFrmMain : public QMainWindow, public shell::StatusOutput {
   QMenu& popupMenu() { return *m_popup; }
   QTimer& timer1() { return m_timer1; }
   QTimer& timer2() { return m_timer2; }
+  // The schedule editor of the lower half: the boxes, the grid and its record buttons.
+  ScheduleEditor& scheduleEditor() { return *m_editor; }
   void setHooks(MainWindowHooks hooks) { m_hooks = std::move(hooks); }
   // Whether the desktop has a notification area. Without one (many Linux desktops) the
   // window does not hide at start or when minimised: there would be no icon to bring it back.
@@ -89,6 +94,8 @@ class TFrmMain : public QMainWindow, public shell::StatusOutput {
   shell::AppState m_state;
   MainWindowHooks m_hooks;
   std::unique_ptr<MainPanels> m_panels;
+  std::unique_ptr<ScheduleEditor> m_editor;
+  std::unique_ptr<ScheduleEditorView> m_editorView;
   QSystemTrayIcon* m_tray = nullptr;
   QMenu* m_popup = nullptr;
   QTimer m_timer1;

@@ -1,5 +1,6 @@
 // The windowed program dt: the main window in the notification area, driving the core.
 #include "screens/CoreWiring.h"
+#include "screens/Dialogs.h"
 #include "screens/MessageBoxChannel.h"
 #include "screens/TFrmMain.h"
 
@@ -15,7 +16,11 @@ int main(int argc, char* argv[]) {
   dt::screens::TFrmMain window(op);
   op.setParent(&window);
   dt::screens::CoreWiring core(window, dt::shell::makePlatformClockSetter());
-  window.setHooks(core.hooks());
+  // The dialogs follow the main window, each made once for the life of the program.
+  dt::screens::Dialogs dialogs(window, core, QCoreApplication::arguments());
+  dt::screens::MainWindowHooks hooks = core.hooks();
+  dialogs.addTo(hooks);
+  window.setHooks(hooks);
   QObject::connect(&window, &dt::screens::TFrmMain::programEnded, &app, &QApplication::quit,
                    Qt::QueuedConnection);
 

@@ -40,6 +40,7 @@ class AppState {
   // Settings that were built into the original program.
   QString admpar = QStringLiteral("gollkgsm");
   QString pwdpar = QStringLiteral("/morvkil/");
+  QString admPwd = QStringLiteral("/morvkil/");  // the administrator password (AdmPwd)
   QString odbcDriver, odbcAttributes;
   bool setClock = true;
   int ftpPort = 21;

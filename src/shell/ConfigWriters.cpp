@@ -1,5 +1,6 @@
 #include "shell/ConfigWriters.h"
 
+#include "shell/ConfigError.h"
 #include "shell/ConfigPath.h"
 #include "shell/IniFile.h"
 #include "shell/TextRules.h"
@@ -19,6 +20,16 @@ QString rowValue(const PageRows& rows, const QString& key) {
 // The dialog's number rows: an empty row is 0 in the running program.
 int pageNumber(const QString& value, const QString& key) {
   return value.isEmpty() ? 0 : strToInt(value, key);
+}
+
+// The message version row: empty means the program's default; anything but the two versions
+// the exports know is refused before it is written, so the next start does not stop on it.
+QString migVersion(const QString& value) {
+  if (value.isEmpty()) return StoreConfig().eMIG;
+  if (value != QStringLiteral("3.1") && value != QStringLiteral("4.1")) {
+    throw ConfigError(QStringLiteral("eMIG 的值 '%1' 不是支援的版本 (3.1 或 4.1)").arg(value));
+  }
+  return value;
 }
 
 }  // namespace
@@ -100,6 +111,7 @@ PageSaveResult saveEInvPage(const QString& path, const PageRows& rows, StoreConf
   // it was: exporting with an empty type would produce invoices the centre refuses.
   if (type.isEmpty()) return PageSaveResult::InvTypeEmpty;
   running.eInvType = type;
+  running.eMIG = put("eMIG", migVersion(rowValue(rows, QStringLiteral("eMIG"))));
   running.eFTPIP = put("eFTPIP", rowValue(rows, QStringLiteral("eFTPIP")));
   running.eFTPPath = put("eFTPPath", rowValue(rows, QStringLiteral("eFTPPath")));
   running.eFTPACC = put("eFTPACC", rowValue(rows, QStringLiteral("eFTPACC")));

@@ -39,9 +39,10 @@ using PageRows = QMap<QString, QString>;
 // PRMIN or PRHR not a whole number: the key is written, then ConfigError ends the save.
 PageSaveResult saveParamPage(const QString& path, const PageRows& rows, StoreConfig& running);
 
-// Page 電子發票: eInvPath, eInvType, eFTPIP, eFTPPath, eFTPACC, eFTPPWD in this order.
+// Page 電子發票: eInvPath, eInvType, eMIG, eFTPIP, eFTPPath, eFTPACC, eFTPPWD in this order.
 // eInvType is the text before the first colon of its row ("07:..." gives "07"; a row
-// without a colon gives the empty text, which is written and ends the save).
+// without a colon gives the empty text, which is written and ends the save). eMIG is "3.1"
+// or "4.1" (an empty row writes and runs "3.1"); another version raises ConfigError unwritten.
 PageSaveResult saveEInvPage(const QString& path, const PageRows& rows, StoreConfig& running);
 
 }  // namespace dt::shell

@@ -144,6 +144,7 @@ TEST_F(ConfigWritersTest, PageSaveWithTheFileGoneCreatesTheSixLinesOnly) {
 PageRows einvRows(const char* type) {
   return {{QStringLiteral("eInvPath"), QStringLiteral(" /data/inv ")},
           {QStringLiteral("eInvType"), QString::fromUtf8(type)},
+          {QStringLiteral("eMIG"), QStringLiteral("4.1")},
           {QStringLiteral("eFTPIP"), QStringLiteral("10.0.0.9")},
           {QStringLiteral("eFTPPath"), QStringLiteral("up\\inv")},
           {QStringLiteral("eFTPACC"), QStringLiteral("acc")},
@@ -185,12 +186,57 @@ TEST_F(ConfigWritersTest, InvoicePageWritesEveryKeyWhenTheTypeIsGood) {
   writeBytes(path(), "[DT]\n");
   StoreConfig running;
   saveEInvPage(path(), einvRows("07:一般稅額計算之電子發票"), running);
-  EXPECT_EQ(readBytes(path()), QByteArray("[DT]\neInvPath=/data/inv\neInvType=07\neFTPIP=10.0.0.9\n"
-                                          "eFTPPath=up\\inv\neFTPACC=acc\neFTPPWD=new\n"));
+  EXPECT_EQ(readBytes(path()),
+            QByteArray("[DT]\neInvPath=/data/inv\neInvType=07\neMIG=4.1\neFTPIP=10.0.0.9\n"
+                       "eFTPPath=up\\inv\neFTPACC=acc\neFTPPWD=new\n"));
+  EXPECT_EQ(running.eMIG, QStringLiteral("4.1"));
   EXPECT_EQ(running.eFTPIP, QStringLiteral("10.0.0.9"));
   EXPECT_EQ(running.eFTPPath, QStringLiteral("up\\inv"));
   EXPECT_EQ(running.eFTPACC, QStringLiteral("acc"));
   EXPECT_EQ(running.eFTPPWD, QStringLiteral("new"));
+}
+
+// The message version row: empty runs the default version, a version the exports do not
+// know is refused before it reaches the file (the next start would stop on it).
+TEST_F(ConfigWritersTest, InvoicePageMessageVersion) {
+  struct Case {
+    const char* row;
+    const char* stored;  // nullptr: the save is refused and the old line stays
+    const char* running;
+  };
+  const Case cases[] = {
+      {"4.1", "4.1", "4.1"},
+      {" 3.1 ", "3.1", "3.1"},
+      {"", "3.1", "3.1"},
+      {"5.0", nullptr, "4.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    writeBytes(path(), "[DT]\r\neMIG=4.1\r\neFTPIP=old\r\n");
+    PageRows rows = einvRows("08:特種稅額計算之電子發票");
+    rows[QStringLiteral("eMIG")] = QString::fromUtf8(c.row);
+    StoreConfig running;
+    running.eMIG = QStringLiteral("4.1");
+    if (c.stored == nullptr) {
+      EXPECT_THROW(saveEInvPage(path(), rows, running), ConfigError);
+      EXPECT_EQ(value("eMIG"), QStringLiteral("4.1"));
+      EXPECT_EQ(value("eFTPIP"), QStringLiteral("old"));
+    } else {
+      EXPECT_EQ(saveEInvPage(path(), rows, running), PageSaveResult::Saved);
+      EXPECT_EQ(value("eMIG"), QString::fromUtf8(c.stored));
+      EXPECT_EQ(value("eFTPIP"), QStringLiteral("10.0.0.9"));
+    }
+    EXPECT_EQ(running.eMIG, QString::fromUtf8(c.running));
+  }
+}
+
+// An aborted type leaves the message version as it was, like the keys after it.
+TEST_F(ConfigWritersTest, InvoicePageWithoutATypeLeavesTheMessageVersion) {
+  writeBytes(path(), "[DT]\r\neMIG=3.1\r\n");
+  StoreConfig running;
+  EXPECT_EQ(saveEInvPage(path(), einvRows("07"), running), PageSaveResult::InvTypeEmpty);
+  EXPECT_EQ(value("eMIG"), QStringLiteral("3.1"));
+  EXPECT_EQ(running.eMIG, QStringLiteral("3.1"));
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "screens/DatasetModel.h"
+#include "screens/DialogGuard.h"
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace dt::shell {
+class AppState;
+}
+
+namespace dt::screens {
+
+class TFrmPwd;
+
+// The transfer log viewer "視窗": the status rows of s_dtlog, the newest history rows of
+// s_dtlog2 and the last month of the invoice log on three pages. Rows of the first two
+// can be deleted once the administrator password has been given in this showing. The page
+// last shown stays chosen for the next showing.
+class TFrmDTlog : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum Page { StandardPage = 0, HistoryPage = 1, InvoicePage = 2 };
+
+  TFrmDTlog(shell::AppState& state, TFrmPwd& password, QWidget* parent = nullptr);
+
+  void setErrorBox(std::function<void(const QString&)> box) { m_guard.setErrorBox(std::move(box)); }
+  // 重 傳(&R): what the hidden re-send button opens (the re-send dialog, modally).
+  void setResendHandler(std::function<void()> handler) { m_resend = std::move(handler); }
+
+  // The standard log of page 1 with its cursor on the grid's current row, for the re-send
+  // dialog; null before page 1 was loaded. After posting to it, call standardLogChanged().
+  db::Dataset* standardLog();
+  void standardLogChanged();
+
+  // Page 1's statement, run at every showing.
+  void loadStandardLog();
+  // Another page chosen: pages 2 and 3 reload; delete is off on page 3 only.
+  void cxPageControl1Change();
+  // 刪 除(&D): the password once per showing, then the current row of page 1 or 2.
+  void BtnEditClick();
+  // 離 開(&X) and 重 傳(&R).
+  void cxButton2Click();
+  void BtnClick();
+
+  bool bdel() const { return m_bdel; }
+  DatasetModel& model(Page page) { return *m_models.at(page); }
+  QTableView& grid(Page page) { return *m_grids.at(page); }
+
+  QLabel* TitleBand = nullptr;
+  QTabWidget* cxPageControl1 = nullptr;
+  QPushButton* Btn = nullptr;        // 重 傳(&R), hidden
+  QPushButton* BtnEdit = nullptr;    // 刪 除(&D)
+  QPushButton* cxButton2 = nullptr;  // 離 開(&X)
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildPage(Page page, const QString& caption, std::vector<DatasetModel::Column> columns);
+  void load(Page page, const QString& table, const QString& sql);
+  int currentRow(Page page) const;
+  void fitColumns(Page page);
+
+  shell::AppState& m_state;
+  TFrmPwd& m_password;
+  DialogGuard m_guard;
+  std::function<void()> m_resend;
+  std::array<DatasetModel*, 3> m_models{};
+  std::array<QTableView*, 3> m_grids{};
+  bool m_bdel = false;
+};
+
+}  // namespace dt::screens

@@ -1,0 +1,236 @@
+#include "screens/TFrmParm.h"
+
+#include "screens/ParmGrid.h"
+#include "screens/WorkAreaCenter.h"
+#include "shell/AppState.h"
+#include "shell/ConfigPath.h"
+#include "shell/ConfigWriters.h"
+#include "shell/IniFile.h"
+#include "shell/StoreConfig.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace dt::screens {
+
+namespace {
+
+const QString kParamName = QStringLiteral("參數設定");
+const QString kEInvName = QStringLiteral("電子發票");
+
+// The running values a page writer updates, taken from the state and given back to it.
+shell::StoreConfig runningOf(const shell::AppState& s) {
+  shell::StoreConfig c;
+  c.svr1 = s.svrIP1;
+  c.svr2 = s.svrIP2;
+  c.dbnm1 = s.dbnm1;
+  c.dbnm2 = s.dbnm2;
+  c.stno = s.stno;
+  c.bstno = s.bstno;
+  c.macid = s.macid;
+  c.trnochk = s.trnochk;
+  c.prmin = s.prmin;
+  c.spbyst = s.spbyst;
+  c.prhr = s.prhr;
+  c.blBAK = s.blBAK;
+  c.wCusNo = s.wCusNo;
+  c.wHouse = s.wHouse;
+  c.eInvPath = s.eInvPath;
+  c.eInvType = s.eInvType;
+  c.eMIG = s.eMIG;
+  c.eFTPIP = s.eFTPIP;
+  c.eFTPPath = s.eFTPpath;
+  c.eFTPACC = s.eFTPACC;
+  c.eFTPPWD = s.eFTPPWD;
+  return c;
+}
+
+void applyParamPage(shell::AppState& s, const shell::StoreConfig& c) {
+  s.svrIP1 = c.svr1;
+  s.svrIP2 = c.svr2;
+  s.dbnm1 = c.dbnm1;
+  s.dbnm2 = c.dbnm2;
+  s.stno = c.stno;
+  s.bstno = c.bstno;
+  s.macid = c.macid;
+  s.trnochk = c.trnochk;
+  s.prmin = c.prmin;
+  s.spbyst = c.spbyst;
+  s.prhr = c.prhr;
+  s.blBAK = c.blBAK;
+  s.wCusNo = c.wCusNo;
+  s.wHouse = c.wHouse;
+}
+
+void applyEInvPage(shell::AppState& s, const shell::StoreConfig& c) {
+  s.eInvPath = c.eInvPath;
+  s.eInvType = c.eInvType;
+  s.eMIG = c.eMIG;
+  s.eFTPIP = c.eFTPIP;
+  s.eFTPpath = c.eFTPPath;
+  s.eFTPACC = c.eFTPACC;
+  s.eFTPPWD = c.eFTPPWD;
+}
+
+}  // namespace
+
+TFrmParm::TFrmParm(shell::AppState& state, Hooks hooks, QWidget* parent)
+    : QDialog(parent), m_state(state), m_hooks(std::move(hooks)), m_guard(state.op) {
+  setObjectName(QStringLiteral("FrmParm"));
+  setWindowTitle(QStringLiteral("參數設定"));
+  setModal(true);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+
+  Heading = new QLabel(QStringLiteral("傳輸參數設定"), this);
+  QFont bold = Heading->font();
+  bold.setBold(true);
+  Heading->setFont(bold);
+  ListBox1 = new QListWidget(this);
+  ListBox1->setObjectName(QStringLiteral("ListBox1"));
+  ListBox1->addItems({kParamName, kEInvName});
+  ListBox1->setFixedWidth(110);
+  VGrid = new ParmGrid(this);
+  BtnOK = new QPushButton(QStringLiteral("確定(&O)"), this);
+  BtnOK->setObjectName(QStringLiteral("BtnOK"));
+  BtnExit = new QPushButton(QStringLiteral("離開(&X)"), this);
+  BtnExit->setObjectName(QStringLiteral("BtnExit"));
+  BtnOK->setAutoDefault(false);
+  BtnExit->setAutoDefault(false);
+
+  auto* body = new QHBoxLayout;
+  body->addWidget(ListBox1);
+  body->addWidget(VGrid, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(BtnOK);
+  buttons->addWidget(BtnExit);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Heading);
+  layout->addLayout(body, 1);
+  layout->addLayout(buttons);
+  setFixedSize(520, 420);
+
+  connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
+  connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
+  connect(BtnExit, &QPushButton::clicked, this, [this] { BtnExitClick(); });
+}
+
+QString TFrmParm::pageName(int mark) { return mark == kEInvPage ? kEInvName : kParamName; }
+
+void TFrmParm::selectEntry(int mark) {
+  const QSignalBlocker quiet(ListBox1);
+  ListBox1->setCurrentRow(mark == kEInvPage ? 1 : 0);
+}
+
+void TFrmParm::choosePage(const QString& stab) {
+  ListBox1->setCurrentRow(stab == kEInvName ? 1 : 0);
+}
+
+void TFrmParm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  m_blFirst = false;
+  selectEntry(kParamPage);
+  m_guard.run([this] { LoadParam(kParamName); });
+  workareacenter(*this);
+}
+
+void TFrmParm::LoadParam(const QString& stab) {
+  const QString& path = m_state.configPath;
+  if (!shell::configFileExists(path)) {
+    shell::IniFile::create(path, {});
+    m_blFirst = true;
+  }
+  const shell::IniFile ini(path);
+  if (stab == kParamName) {
+    m_page = kParamPage;
+    VGrid->showRows(ParmGrid::paramPageRows(), ini);
+  } else if (stab == kEInvName) {
+    m_page = kEInvPage;
+    VGrid->showRows(ParmGrid::einvPageRows(), ini);
+  }
+}
+
+void TFrmParm::applyTitle() {
+  if (!m_hooks.setTitle) return;
+  m_hooks.setTitle(m_state.blBAK ? m_state.sTitle + QStringLiteral("(備援模式)") : m_state.sTitle);
+}
+
+bool TFrmParm::SaveParm(const QString& stab) {
+  const bool paramPage = stab == kParamName;
+  shell::StoreConfig running = runningOf(m_state);
+  shell::PageSaveResult result = shell::PageSaveResult::Saved;
+  try {
+    const shell::PageRows rows = VGrid->pageRows();
+    result = paramPage ? shell::saveParamPage(m_state.configPath, rows, running)
+                       : shell::saveEInvPage(m_state.configPath, rows, running);
+  } catch (...) {
+    // The keys written before a failing one reach the running program as well.
+    paramPage ? applyParamPage(m_state, running) : applyEInvPage(m_state, running);
+    if (paramPage) applyTitle();
+    throw;
+  }
+  if (result == shell::PageSaveResult::FileCreated) return true;
+  paramPage ? applyParamPage(m_state, running) : applyEInvPage(m_state, running);
+  if (paramPage) applyTitle();
+  if (result == shell::PageSaveResult::InvTypeEmpty) {
+    m_state.op.warning(shell::invTypeSaveFailedMessage());
+    selectEntry(kEInvPage);
+    return false;
+  }
+  return !m_blFirst || firstTimeSetup();
+}
+
+// The new installation's database: connect with the settings just saved, create the
+// program's tables and record the setup in the start log.
+bool TFrmParm::firstTimeSetup() {
+  db::Connection& local = m_state.local;
+  try {
+    local.close();
+    local.setSettings(m_state.localSettings());
+    local.open();
+    if (m_hooks.chkTable) m_hooks.chkTable(local);
+    if (m_hooks.saveFirstLog) m_hooks.saveFirstLog(m_state, QStringLiteral("首次設參數"));
+    if (local.isOpen()) local.close();
+  } catch (const std::exception&) {
+    m_state.op.warning(QStringLiteral("連線失敗! 請檢查連線參數是否設定正確!"));
+    return false;
+  }
+  return true;
+}
+
+void TFrmParm::ListBox1Click() {
+  const int shown = m_page;
+  if (shown != kParamPage && shown != kEInvPage) return;
+  const QString chosen = ListBox1->currentRow() == 1 ? kEInvName : kParamName;
+  bool done = false;
+  m_guard.run([&] {
+    if (!SaveParm(pageName(shown))) return;
+    LoadParam(chosen);
+    done = true;
+  });
+  // A save or load that stopped keeps its page on screen, and the list says so.
+  if (!done) selectEntry(m_page);
+}
+
+void TFrmParm::BtnOKClick() {
+  bool saved = false;
+  m_guard.run([&] { saved = SaveParm(pageName(m_page)); });
+  if (!saved) {
+    selectEntry(m_page);
+    return;
+  }
+  m_state.op.information(QStringLiteral(" 傳輸參數設定完成 !! "));
+  accept();
+}
+
+void TFrmParm::BtnExitClick() { reject(); }
+
+}  // namespace dt::screens

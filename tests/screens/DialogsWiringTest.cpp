@@ -1,0 +1,102 @@
+// The dialogs as the program makes and opens them: created once after the main window,
+// BtnPar through the password to the parameters dialog, BtnLog to the log viewer only with
+// the local connection open.
+#include "DialogTestSupport.h"
+#include "screens/CoreWiring.h"
+#include "screens/Dialogs.h"
+#include "screens/ParmGrid.h"
+#include "screens/TFrmDTlog.h"
+#include "screens/TFrmParm.h"
+#include "screens/TFrmPwd.h"
+#include "screens/TfrmLogin.h"
+#include "shell/SystemClockSetter.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace dt::screens {
+namespace {
+
+using Kind = test::MessageRecorder::Kind;
+
+class NoClock : public shell::SystemClockSetter {
+ public:
+  int baseBiasMinutes() const override { return -480; }
+  void setSystemTime(const shell::SystemTime&) override { ADD_FAILURE() << "clock set"; }
+};
+
+class DialogsWiringTest : public test::StoreDbTest {
+ protected:
+  void SetUp() override {
+    StoreDbTest::SetUp();
+    MainWindowHooks hooks = core.hooks();
+    dialogs.addTo(hooks);
+    window.setHooks(hooks);
+    QFile file(state().configPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[DT]\r\nSTNO=001\r\nblBAK=N\r\nAdmPwd=Adm1n\r\n");
+  }
+  void typePassword(const QString& typed) {
+    test::onModal<TFrmPwd>([typed](TFrmPwd& d) {
+      d.PwdEdit->setText(typed);
+      d.BtnOK->click();
+      if (d.isVisible()) d.BtnExit->click();
+    });
+  }
+
+  CoreWiring core{window, std::make_unique<NoClock>()};
+  Dialogs dialogs{window, core, {QStringLiteral("dt")}};
+};
+
+TEST_F(DialogsWiringTest, DialogsAreMadeOnceInTheProgramsOrder) {
+  QStringList titles;
+  for (QObject* child : window.children()) {
+    if (auto* dialog = qobject_cast<QDialog*>(child)) titles << dialog->windowTitle();
+  }
+  EXPECT_EQ(titles, QStringList({"參數設定", "輸入視窗", "視窗", "登錄"}));
+}
+
+// The administrator password is the setting read at start-up, not the built-in text.
+TEST_F(DialogsWiringTest, ParametersOpenBehindThePasswordFromTheSetting) {
+  window.formCreate();
+  EXPECT_EQ(state().admPwd, QStringLiteral("Adm1n"));
+  op.messages.clear();
+
+  typePassword(QStringLiteral("/morvkil/"));
+  window.panels().BtnPar->click();
+  EXPECT_EQ(texts(Kind::Warning), QStringList{QStringLiteral(" 密碼錯誤，請重新輸入 !! ")});
+  EXPECT_FALSE(dialogs.parm().isVisible());
+
+  bool parmShown = false;
+  typePassword(QStringLiteral("Adm1n"));
+  test::onModal<TFrmParm>([&parmShown](TFrmParm& parm) {
+    parmShown = true;
+    parm.VGrid->setRowText(QStringLiteral("blBAK"), QStringLiteral("Y"));
+    parm.VGrid->setRowText(QStringLiteral("SVR1"), QStringLiteral("head"));
+    parm.BtnOK->click();
+  });
+  window.panels().BtnPar->click();
+  EXPECT_TRUE(parmShown);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("資料傳輸程式v2.0_170203(備援模式)"));
+  EXPECT_EQ(window.panels().SvrIP1->text(), QStringLiteral("head"));
+}
+
+TEST_F(DialogsWiringTest, LogViewerOpensOnlyWithTheLocalConnection) {
+  window.panels().BtnLog->click();
+  EXPECT_EQ(texts(Kind::Error), QStringList{QStringLiteral("本機伺服器未連線 !")});
+
+  openLocal();
+  bool shown = false;
+  test::onModal<TFrmDTlog>([&shown](TFrmDTlog& log) {
+    shown = true;
+    log.cxButton2->click();
+  });
+  window.panels().BtnLog->click();
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(dialogs.log().isVisible());
+}
+
+}  // namespace
+}  // namespace dt::screens
