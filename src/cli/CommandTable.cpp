@@ -3,7 +3,8 @@
 namespace dt::cli {
 
 const std::vector<Command>& commandTable() {
-  static const std::vector<Command> table = {sqlCommand(), schemaCommand(), demoCommand()};
+  static const std::vector<Command> table = {sqlCommand(), schemaCommand(), serveCommand(),
+                                             demoCommand()};
   return table;
 }
 

@@ -1,11 +1,9 @@
 #include "screens/CoreWiring.h"
 
-#include "schema/ChkTable.h"
-#include "schema/StartLog.h"
+#include "scheduler/StandardStartup.h"
 #include "screens/TFrmMain.h"
 #include "shell/ConfigPath.h"
 #include "shell/ConfigWriters.h"
-#include "shell/ServerClock.h"
 
 #include <QCoreApplication>
 
@@ -26,18 +24,7 @@ CoreWiring::CoreWiring(TFrmMain& window, std::unique_ptr<shell::SystemClockSette
 CoreWiring::~CoreWiring() { QObject::disconnect(m_afterStartUpStep); }
 
 scheduler::Startup::Hooks CoreWiring::startupHooks() {
-  scheduler::Startup::Hooks hooks;
-  hooks.chkTable = [](db::Connection& local) { schema::ChkTable(local); };
-  hooks.setClientTime = [this](const QDateTime& serverTime) {
-    shell::SetClientTime(serverTime, *m_clock, m_window.state().setClock);
-  };
-  hooks.saveFirstLog = [setClientTime = hooks.setClientTime](shell::AppState& state,
-                                                             const QString& str) {
-    schema::StartLogPlatform platform = schema::StartLogPlatform::standard();
-    platform.setClientTime = setClientTime;
-    schema::SaveFirstLog(state, str, platform);
-  };
-  return hooks;
+  return scheduler::standardStartupHooks(m_window.state(), m_clock.get());
 }
 
 void CoreWiring::listTaskTypes() {

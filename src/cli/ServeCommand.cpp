@@ -1,0 +1,146 @@
+#include "cli/CliContext.h"
+#include "cli/Command.h"
+#include "cli/ServeLog.h"
+#include "cli/ServeOperatorChannel.h"
+#include "cli/ServeStatusOutput.h"
+#include "scheduler/ErrorBox.h"
+#include "scheduler/SafeStop.h"
+#include "scheduler/Scheduler.h"
+#include "scheduler/StandardStartup.h"
+#include "scheduler/Startup.h"
+#include "scheduler/TaskRegistry.h"
+#include "shell/AppState.h"
+#include "shell/SignalWatcher.h"
+#include "shell/SystemClockSetter.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <optional>
+
+namespace dt::cli {
+
+namespace {
+
+struct ServeOptions {
+  std::optional<int> forMilliseconds;
+  bool noClock = false;
+};
+
+// The routines behind the task codes. Until the exports and the upload register themselves
+// in one place, the headless runner knows no routine and every queued code runs nothing.
+void registerServeTasks(scheduler::TaskRegistry& registry) { (void)registry; }
+
+// Reads the command's arguments into `options`; the problem as text, or empty.
+QString parseServeOptions(QStringList args, ServeOptions& options) {
+  while (!args.isEmpty()) {
+    const QString arg = args.takeFirst();
+    if (arg == QLatin1String("--no-clock")) {
+      options.noClock = true;
+    } else if (arg == QLatin1String("--for") || arg.startsWith(QLatin1String("--for="))) {
+      const QString value = arg.contains(QLatin1Char('='))
+                                ? arg.section(QLatin1Char('='), 1)
+                                : (args.isEmpty() ? QString() : args.takeFirst());
+      bool ok = false;
+      const double seconds = value.toDouble(&ok);
+      // Up to a bit less than 24 days, what one timer can wait for.
+      if (!ok || seconds <= 0 || seconds > 2'000'000) {
+        return QStringLiteral("serve: --for needs a number of seconds, not '%1'").arg(value);
+      }
+      options.forMilliseconds = qMax(1, qRound(seconds * 1000));
+    } else {
+      return QStringLiteral("serve: unexpected argument: ") + arg;
+    }
+  }
+  return QString();
+}
+
+// The event loop of the program, until a stop request has reached a safe point.
+void runUntilStopped(scheduler::SafeStop& stop, ServeLog& log, std::optional<int> forMilliseconds) {
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, [&] {
+    log.line(QStringLiteral("執行時間已到，目前的工作結束後停止"));
+    stop.request();
+  });
+  if (forMilliseconds) deadline.start(*forMilliseconds);
+  QCoreApplication::exec();
+}
+
+int serve(CliContext& context, const ServeOptions& options) {
+  ServeLog log(context.out());
+  ServeOperatorChannel op(log);
+  ServeStatusOutput status(log);
+  shell::AppState state(op, status);
+  state.configPath = context.configPath();
+  const std::unique_ptr<shell::SystemClockSetter> clock =
+      options.noClock ? nullptr : shell::makePlatformClockSetter();
+  scheduler::ErrorBox errors(op);
+  scheduler::TaskRegistry registry;
+  registerServeTasks(registry);
+  scheduler::Scheduler scheduler(state, registry, errors);
+  scheduler::Startup startup(state, scheduler, errors,
+                             scheduler::standardStartupHooks(state, clock.get()));
+
+  scheduler::SafeStop stop(state, [] { QCoreApplication::quit(); });
+  // Watched from the start: a signal during the start-up waits in the pipe and stops the
+  // program as soon as the event loop runs, instead of killing it in the schema bootstrap.
+  shell::SignalWatcher watcher([&](const QString& signalName) {
+    log.line(QStringLiteral("收到 %1，目前的工作結束後停止").arg(signalName));
+    stop.request();
+  });
+
+  log.line(QStringLiteral("%1 啟動，設定檔 %2").arg(state.sTitle, state.configPath));
+  startup.FormCreate();
+  // Without a configuration file, with missing values or with a value that is no number,
+  // the start-up arms nothing: the window would wait for the operator, here nobody is.
+  if (!state.timer3.isActive()) {
+    log.line(QStringLiteral("排程未啟動，程式結束"));
+    return kExitFailure;
+  }
+  runUntilStopped(stop, log, options.forMilliseconds);
+  log.line(QStringLiteral("程式已停止"));
+  return kExitOk;
+}
+
+int runServe(CliContext& context, const QStringList& args) {
+  if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+    context.out() << serveCommand().usage;
+    return kExitOk;
+  }
+  ServeOptions options;
+  const QString problem = parseServeOptions(args, options);
+  if (!problem.isEmpty()) {
+    context.fail(problem);
+    return kExitUsage;
+  }
+  return serve(context, options);
+}
+
+}  // namespace
+
+Command serveCommand() {
+  return {
+      QStringLiteral("serve"),
+      QStringLiteral("run the scheduler and the task runner without a window"),
+      QStringLiteral(
+          "Usage: dtctl [--config FILE] serve [--for SECONDS] [--no-clock]\n"
+          "\n"
+          "Starts the program as the window does, without the window: reads and checks the\n"
+          "configuration, creates or upgrades the program's tables, writes the start log,\n"
+          "and one second later opens the local database for good, sets the computer's clock\n"
+          "from it and starts the scheduler; the task runner works the queue off every five\n"
+          "seconds. Every status text, connection label, message and error is printed on\n"
+          "stdout as one line: 'yyyy-mm-dd hh:mm:ss ' and the text. Questions are answered No.\n"
+          "\n"
+          "SIGINT or SIGTERM stops it after the work at hand (the runner finishes its tick;\n"
+          "no file or row is left half done); it then exits with 0. A configuration file that\n"
+          "is missing or incomplete is reported as the window does, and it exits with 1.\n"
+          "\n"
+          "Options:\n"
+          "  --for SECONDS  stop by itself, the same way, after that many seconds\n"
+          "  --no-clock     never set the computer's clock, whatever the SetClock setting says\n"
+          "                 (by default it is set when SetClock is on, as the window does)\n"),
+      runServe};
+}
+
+}  // namespace dt::cli

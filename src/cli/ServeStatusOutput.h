@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shell/StatusOutput.h"
+
+namespace dt::cli {
+
+class ServeLog;
+
+// The status bar, the connection labels, the queue and the scheduler's button of the main
+// window as lines of `dtctl serve`: the activity text as it is, the others after the name of
+// the field they fill ("[csts2] 連線正常 (green)", "[BitBtn1] 啟動中").
+class ServeStatusOutput : public shell::StatusOutput {
+ public:
+  explicit ServeStatusOutput(ServeLog& log) : m_log(log) {}
+
+  void activity(const QString& text) override;
+  void connectionLabel(Label label, const QString& text, Colour colour) override;
+  void taskQueueChanged(const QStringList& queue) override;
+  void schedulerButton(const QString& caption, ButtonKind kind) override;
+  void scheduleTimes(const QString& firstTM, const QString& lastTM) override;
+
+  static QString colourName(Colour colour);
+
+ private:
+  ServeLog& m_log;
+};
+
+}  // namespace dt::cli

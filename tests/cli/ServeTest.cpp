@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <signal.h>
+
+// Runs `dtctl serve` as a service manager does: on a store whose two connections are
+// embedded databases in a temporary folder, with the clock switch off, stopped by a signal.
+// Waits are generous guards against a hanging process, never measurements.
+namespace {
+
+constexpr int kGuardMs = 60000;
+
+const QRegularExpression kStamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d "));
+
+class Serve : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    m_config = m_dir.filePath(QStringLiteral("store.ini"));
+  }
+
+  void writeConfig(const QByteArray& body) {
+    QFile ini(m_config);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[DT]\r\n" + body);
+  }
+
+  // A complete store: schedule rows in its database, the clock switch off.
+  void writeStore(const QByteArray& outTimer = "5") {
+    writeConfig(
+        "STNO=001\r\nMACID=01\r\nSVR1=sqlite\r\nDBNM1=remote.db\r\nSVR2=sqlite\r\n"
+        "DBNM2=local.db\r\nOUTimer=" +
+        outTimer + "\r\nSetClock=N\r\n");
+    ASSERT_EQ(run({QStringLiteral("schema")}).exitCode(), 0);
+    ASSERT_EQ(sql(QStringLiteral(
+                  "insert into m_sysauto2 (macid,stno,prgnm,seq,btime,etime,act,w0,w1,w2,w3,w4,"
+                  "w5,w6) values ('01','001','INVC0401',1,'0000','2359','1',1,1,1,1,1,1,1) "
+                  "insert into m_sysauto2 (macid,stno,prgnm,seq,btime,etime,act,w0,w1,w2,w3,w4,"
+                  "w5,w6) values ('01','001','INVUPLOAD',2,'0800','0900','*',1,1,1,1,1,1,1)")),
+              QString());
+  }
+
+  QProcessEnvironment environment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), m_dir.filePath(QStringLiteral("tmp")));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
+    return env;
+  }
+
+  // Starts dtctl --config <store> `args`, optionally under faketime.
+  void start(QProcess& p, const QStringList& args, const QString& fakeTime = QString()) {
+    p.setProcessEnvironment(environment());
+    const QStringList full = QStringList{QStringLiteral("--config"), m_config} + args;
+    if (fakeTime.isEmpty()) {
+      p.start(QStringLiteral(DT_DTCTL_PATH), full);
+    } else {
+      p.start(QStringLiteral("faketime"),
+              QStringList{QStringLiteral("-f"), QLatin1Char('@') + fakeTime,
+                          QStringLiteral(DT_DTCTL_PATH)} +
+                  full);
+    }
+    ASSERT_TRUE(p.waitForStarted(kGuardMs));
+  }
+
+  // Runs dtctl to its end.
+  QProcess& run(const QStringList& args) {
+    m_last = std::make_unique<QProcess>();
+    start(*m_last, args);
+    EXPECT_TRUE(m_last->waitForFinished(kGuardMs));
+    m_out = QString::fromUtf8(m_last->readAllStandardOutput());
+    return *m_last;
+  }
+
+  // The output of `dtctl sql -Q text`, or its error.
+  QString sql(const QString& text) {
+    QProcess& p = run({QStringLiteral("sql"), QStringLiteral("-Q"), text});
+    return p.exitCode() == 0 ? m_out : QStringLiteral("failed: ") + p.readAllStandardError();
+  }
+
+  // Reads the process's output until a line contains `text`; the output so far.
+  static QString readUntil(QProcess& p, QString& seen, const QString& text) {
+    QDeadlineTimer guard(kGuardMs);
+    while (!seen.contains(text) && !guard.hasExpired() && p.state() == QProcess::Running) {
+      p.waitForReadyRead(500);
+      seen += QString::fromUtf8(p.readAllStandardOutput());
+    }
+    seen += QString::fromUtf8(p.readAllStandardOutput());
+    return seen;
+  }
+
+  // Lines without their time stamps; every line must carry one.
+  static QStringList texts(const QString& output) {
+    QStringList result;
+    for (QString line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      EXPECT_TRUE(kStamp.match(line).hasMatch()) << line.toStdString();
+      result << line.mid(20);
+    }
+    return result;
+  }
+
+  QTemporaryDir m_dir;
+  QString m_config;
+  std::unique_ptr<QProcess> m_last;
+  QString m_out;
+};
+
+TEST_F(Serve, ASignalStopsItCleanlyWithExitZero) {
+  writeStore();
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    QProcess p;
+    start(p, {QStringLiteral("serve")});
+    QString seen;
+    readUntil(p, seen, QStringLiteral("[BitBtn1] 啟動中"));
+    ASSERT_TRUE(seen.contains(QStringLiteral("[BitBtn1] 啟動中"))) << seen.toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), signal), 0);
+    ASSERT_TRUE(p.waitForFinished(kGuardMs));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    seen += QString::fromUtf8(p.readAllStandardOutput());
+    const QStringList lines = texts(seen);
+    const QString name = signal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT");
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.at(lines.size() - 2),
+              QStringLiteral("收到 %1，目前的工作結束後停止").arg(name));
+    EXPECT_EQ(lines.last(), QStringLiteral("程式已停止"));
+  }
+  // Each start left its start log row; the schedule rows are as they were.
+  EXPECT_EQ(sql(QStringLiteral("select count(*) as n from s_dtStart where stno='001' and "
+                               "macid='01' and remark like 'DT-170203%'")),
+            QStringLiteral("n\n2\n"));
+  EXPECT_EQ(sql(QStringLiteral("select count(*) as n from m_sysauto2")), QStringLiteral("n\n2\n"));
+}
+
+// The process lives at a chosen time: the stamps, the server time and the start time of the
+// scheduler all come from it.
+TEST_F(Serve, StartsUpAsTheWindowDoesAndStopsAfterForSeconds) {
+  writeStore();
+  QProcess p;
+  start(p, {QStringLiteral("serve"), QStringLiteral("--for"), QStringLiteral("3")},
+        QStringLiteral("2017-02-03 07:58:20"));
+  ASSERT_TRUE(p.waitForFinished(kGuardMs));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QString output = QString::fromUtf8(p.readAllStandardOutput());
+  for (const QString& line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    EXPECT_TRUE(line.startsWith(QStringLiteral("2017-02-03 07:58:2"))) << line.toStdString();
+  }
+  EXPECT_EQ(
+      texts(output),
+      (QStringList{QStringLiteral("資料傳輸程式v2.0_170203 啟動，設定檔 ") + m_config,
+                   QStringLiteral("[csts2] 連線正常 (green)"),
+                   QStringLiteral("[firstTM] 07:58 [lastTM] "), QStringLiteral("[BitBtn1] 啟動中"),
+                   QStringLiteral("執行時間已到，目前的工作結束後停止"),
+                   QStringLiteral("程式已停止")}));
+  EXPECT_EQ(sql(QStringLiteral("select CONVERT(varchar(10), entdt, 111) as d from s_dtStart")),
+            QStringLiteral("d\n2017/02/03\n"));
+}
+
+TEST_F(Serve, MissingOrIncompleteConfigurationIsReportedWithExitOne) {
+  struct Case {
+    const char* name;
+    QByteArray body;  // empty: no configuration file at all
+    QStringList warnings;
+  };
+  const Case cases[] = {
+      {"no file", QByteArray(), {QStringLiteral("[警告]  尚未設定參數 !! ")}},
+      {"empty section",
+       "",
+       {QStringLiteral("[警告] [店號]參數未輸入!!"), QStringLiteral("[警告] [機號]參數未輸入!"),
+        QStringLiteral("[警告] [遠端伺服器]參數未輸入!"),
+        QStringLiteral("[警告] [遠端資料庫]參數未輸入!"),
+        QStringLiteral("[警告] [本機資料庫]參數未輸入!"),
+        QStringLiteral("[警告] [計時器]未輸入!")}},
+      {"timer missing",
+       "STNO=001\r\nMACID=01\r\nSVR1=sqlite\r\nDBNM1=r.db\r\nSVR2=sqlite\r\nDBNM2=l.db\r\n",
+       {QStringLiteral("[警告] [計時器]未輸入!")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(m_config);
+    if (!c.body.isNull()) writeConfig(c.body);
+    const QProcess& p = run({QStringLiteral("serve")});
+    EXPECT_EQ(p.exitCode(), 1);
+    QStringList expected{QStringLiteral("資料傳輸程式v2.0_170203 啟動，設定檔 ") + m_config};
+    expected << c.warnings << QStringLiteral("排程未啟動，程式結束");
+    EXPECT_EQ(texts(m_out), expected);
+  }
+  // Nothing was started, so no database was made.
+  EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("l.db"))));
+}
+
+// A value that is no number ends the start-up with the error box's text; nothing runs.
+TEST_F(Serve, AFaultyNumberEndsTheStartUpWithItsError) {
+  writeConfig(
+      "STNO=001\r\nMACID=01\r\nSVR1=sqlite\r\nDBNM1=r.db\r\nSVR2=sqlite\r\nDBNM2=l.db\r\n"
+      "PRMIN=abc\r\nOUTimer=5\r\n");
+  run({QStringLiteral("serve")});
+  EXPECT_EQ(m_last->exitCode(), 1);
+  const QStringList lines = texts(m_out);
+  ASSERT_EQ(lines.size(), 3) << m_out.toStdString();
+  EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("[錯誤] "))) << lines.at(1).toStdString();
+  EXPECT_TRUE(lines.at(1).contains(QStringLiteral("abc"))) << lines.at(1).toStdString();
+}
+
+// The local database cannot be opened: the start-up reports it and the start-up step shows
+// the failure on the local label, as the window does; the process keeps running until told.
+TEST_F(Serve, AnUnreachableLocalDatabaseIsShownOnItsLabel) {
+  writeConfig(
+      "STNO=001\r\nMACID=01\r\nSVR1=sqlite\r\nDBNM1=r.db\r\nSVR2=sqlite\r\n"
+      "DBNM2=no/such/folder/l.db\r\nOUTimer=5\r\nSetClock=N\r\n");
+  QProcess p;
+  start(p, {QStringLiteral("serve")});
+  QString seen;
+  readUntil(p, seen, QStringLiteral("[csts2]"));
+  ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+  ASSERT_TRUE(p.waitForFinished(kGuardMs));
+  EXPECT_EQ(p.exitCode(), 0);
+  seen += QString::fromUtf8(p.readAllStandardOutput());
+  const QStringList lines = texts(seen);
+  ASSERT_GE(lines.size(), 3) << seen.toStdString();
+  EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("[錯誤] "))) << seen.toStdString();
+  EXPECT_EQ(lines.at(2), QStringLiteral("[csts2] 連線失敗 (red)"));
+  EXPECT_FALSE(seen.contains(QStringLiteral("啟動中")));
+}
+
+TEST_F(Serve, WrongArgumentsExitWithTwoAndHelpExplainsTheOptions) {
+  for (const QStringList& args :
+       {QStringList{QStringLiteral("serve"), QStringLiteral("--for")},
+        QStringList{QStringLiteral("serve"), QStringLiteral("--for"), QStringLiteral("soon")},
+        QStringList{QStringLiteral("serve"), QStringLiteral("--for"), QStringLiteral("-1")},
+        QStringList{QStringLiteral("serve"), QStringLiteral("now")}}) {
+    const QProcess& p = run(args);
+    EXPECT_EQ(p.exitCode(), 2) << args.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(m_out.isEmpty());
+  }
+  run({QStringLiteral("serve"), QStringLiteral("--help")});
+  EXPECT_EQ(m_last->exitCode(), 0);
+  EXPECT_TRUE(m_out.contains(QStringLiteral("--for SECONDS")));
+  EXPECT_TRUE(m_out.contains(QStringLiteral("--no-clock")));
+}
+
+}  // namespace
