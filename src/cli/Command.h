@@ -27,5 +27,6 @@ const std::vector<Command>& commandTable();
 
 Command sqlCommand();
 Command schemaCommand();
+Command runCommand();
 
 }  // namespace dt::cli

@@ -3,7 +3,7 @@
 namespace dt::cli {
 
 const std::vector<Command>& commandTable() {
-  static const std::vector<Command> table = {sqlCommand(), schemaCommand()};
+  static const std::vector<Command> table = {sqlCommand(), schemaCommand(), runCommand()};
   return table;
 }
 
