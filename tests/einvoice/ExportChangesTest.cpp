@@ -87,7 +87,8 @@ TEST_F(ExportChanges, AFailedMarkLeavesNoWrittenRowAndNoFile) {
   m_app.local.execute(QStringLiteral("update P_INVDTL set crtXml=getdate()"));
   INVD0401(m_app, QStringLiteral("INVD0401"));
   EXPECT_TRUE(srcFiles(QStringLiteral("D0401")).isEmpty());
-  EXPECT_EQ(documentLog().last(), QStringLiteral("001|Error|9|D0401產檔錯誤"));
+  EXPECT_EQ(documentLog().value(documentLog().size() - 1),
+            QStringLiteral("001|Error|9|D0401產檔錯誤"));
   EXPECT_EQ(count(QStringLiteral("select count(*) from m_retsh where crtxml is null")), 1);
   EXPECT_EQ(invoiceLog().size(), 1);
 }
@@ -140,7 +141,7 @@ TEST_F(ExportChanges, ValuesThatCannotBeAFileNameAreRefused) {
                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
                   .filter(QStringLiteral(".xml")),
               QStringList());
-    EXPECT_EQ(invoiceLog().first(),
+    EXPECT_EQ(invoiceLog().value(0),
               QStringLiteral("001|Verify|%1|C0401||2|檔名不合法").arg(c.invno));
     EXPECT_EQ(invoiceLog().size(), 2);
     EXPECT_EQ(due(), 1);
@@ -250,7 +251,7 @@ TEST_F(ExportChanges, TheWalkGoesOnAfterARecordWithoutItsDate) {
   m_app.local.execute(QStringLiteral("update P_INVDTL set invdt=null where invno='AB00000001'"));
   INVC0401(m_app, QStringLiteral("INVC0401"));
   EXPECT_EQ(srcFiles(QStringLiteral("C0401")), QStringList(written(2)));
-  EXPECT_EQ(invoiceLog().first(), QStringLiteral("001|Verify|AB00000001|C0401||2|日期空白"));
+  EXPECT_EQ(invoiceLog().value(0), QStringLiteral("001|Verify|AB00000001|C0401||2|日期空白"));
   EXPECT_EQ(due(), 1);
   EXPECT_TRUE(documentLog().isEmpty());
 }

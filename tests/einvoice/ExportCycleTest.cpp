@@ -1,5 +1,6 @@
 #include "einvoice/ExportFixture.h"
 #include "einvoice/MessageExports.h"
+#include "support/XmlSchemaValidator.h"
 
 // The status columns across the exports: issue, cancellation and void of one invoice, and
 // the allowances that wait for their invoice's issue message.
@@ -8,12 +9,18 @@ namespace {
 
 class ExportCycle : public ExportTest {
  protected:
-  // Writes "type:file" for every file that appeared since the last call.
+  // The files that appeared since the last call ("C0401/SRC/name"), each checked against
+  // the schema of its message.
   QStringList newFiles() {
     QStringList now = tree().filter(QStringLiteral(".xml"));
     QStringList fresh;
     for (const QString& f : now) {
-      if (!m_seen.contains(f)) fresh << f;
+      if (m_seen.contains(f)) continue;
+      fresh << f;
+      const QString schema = QStringLiteral(DT_MIG31_DIR "/%1.xsd").arg(f.section('/', 0, 0));
+      const auto valid =
+          dt::test::XmlSchemaValidator::validateFile(schema, QDir(m_app.eInvPath).filePath(f));
+      EXPECT_TRUE(valid.ok) << f.toStdString() << ": " << valid.messages.toStdString();
     }
     m_seen = now;
     return fresh;
@@ -113,7 +120,9 @@ TEST_F(ExportCycle, AnAllowanceWaitsForItsInvoicesIssue) {
   EXPECT_EQ(newFiles(),
             QStringList(QStringLiteral("D0401/SRC/12345678_AB12345678_0203140510.xml")));
   EXPECT_EQ(count(QStringLiteral("select count(*) from m_retsh where crtxml is null")), 1);
-  EXPECT_TRUE(invoiceLog().last().startsWith(QStringLiteral("001|SA0001|AB12345678|D0401|")));
+  EXPECT_TRUE(invoiceLog()
+                  .value(invoiceLog().size() - 1)
+                  .startsWith(QStringLiteral("001|SA0001|AB12345678|D0401|")));
 }
 
 // A cancellation recorded before the allowance's D0401 does not stop the D0401; the D0501

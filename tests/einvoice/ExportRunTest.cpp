@@ -1,5 +1,8 @@
 #include "einvoice/ExportFixture.h"
 #include "einvoice/MessageExports.h"
+#include "scheduler/StandardTasks.h"
+#include "scheduler/TaskRegistry.h"
+#include "scheduler/TaskRunner.h"
 
 // What every export run shares: the directory check, the type's error row, the status text,
 // the records it skips and keeps due, and a closed connection.
@@ -195,6 +198,27 @@ TEST_F(ExportTest, PendingEventsRunOncePerRecordAndMayNestAnotherExport) {
   EXPECT_EQ(m_pumps, 4);  // status, first record, the nested run's status, second record
   EXPECT_EQ(srcFiles(QStringLiteral("C0401")).size(), 2);
   EXPECT_EQ(m_status.activities.size(), 2);
+}
+
+// The runner's dispatch finds the five exports under their codes, exactly as written; any
+// other code shows its status text and runs nothing.
+TEST_F(ExportTest, TheStandardTasksAreTheExportsUnderTheirCodes) {
+  scheduler::TaskRegistry registry;
+  scheduler::registerStandardTasks(registry);
+  m_fx.addIssuedInvoice();
+  for (const char* code : {"invc0401", "INVC0401 ", "DATA1500"}) {
+    scheduler::ExecuteTask(m_app, registry, QLatin1String(code));
+  }
+  EXPECT_TRUE(tree().isEmpty());
+  for (const Export& e : kExports) scheduler::ExecuteTask(m_app, registry, QLatin1String(e.task));
+  QStringList texts = {QStringLiteral("invc0401 處理中..."), QStringLiteral("INVC0401  處理中..."),
+                       QStringLiteral("DATA1500 處理中...")};
+  for (const Export& e : kExports) {
+    texts << QLatin1String(e.task) + QStringLiteral(" 處理中...")
+          << QStringLiteral(" 2017/02/03 14:05 %1產檔中..").arg(QLatin1String(e.type31));
+  }
+  EXPECT_EQ(m_status.activities, texts);
+  EXPECT_EQ(srcFiles(QStringLiteral("C0401")).size(), 1);
 }
 
 }  // namespace
