@@ -13,8 +13,9 @@ void registerStandardTasks(TaskRegistry& registry) {
   registry.add(QStringLiteral("INVD0401"), einvoice::INVD0401);
   registry.add(QStringLiteral("INVD0501"), einvoice::INVD0501);
 
-  // The upload (INVUPLOAD) and the sales slip transfer (registry.setTransferSlip) are
-  // registered here as well.
+  // The FTP upload: registry.add(QStringLiteral("INVUPLOAD"), ...).
+
+  // The sales slip transfer that run-now calls after its task: registry.setTransferSlip(...).
 }
 
 }  // namespace dt::scheduler
