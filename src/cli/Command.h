@@ -27,6 +27,7 @@ const std::vector<Command>& commandTable();
 
 Command sqlCommand();
 Command schemaCommand();
+Command runCommand();
 Command serveCommand();
 Command demoCommand();
 

@@ -3,8 +3,8 @@
 namespace dt::cli {
 
 const std::vector<Command>& commandTable() {
-  static const std::vector<Command> table = {sqlCommand(), schemaCommand(), serveCommand(),
-                                             demoCommand()};
+  static const std::vector<Command> table = {sqlCommand(), schemaCommand(), runCommand(),
+                                             serveCommand(), demoCommand()};
   return table;
 }
 

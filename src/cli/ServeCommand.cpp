@@ -7,6 +7,7 @@
 #include "scheduler/SafeStop.h"
 #include "scheduler/Scheduler.h"
 #include "scheduler/StandardStartup.h"
+#include "scheduler/StandardTasks.h"
 #include "scheduler/Startup.h"
 #include "scheduler/TaskRegistry.h"
 #include "shell/AppState.h"
@@ -25,10 +26,6 @@ struct ServeOptions {
   std::optional<int> forMilliseconds;
   bool noClock = false;
 };
-
-// The routines behind the task codes. Until the exports and the upload register themselves
-// in one place, the headless runner knows no routine and every queued code runs nothing.
-void registerServeTasks(scheduler::TaskRegistry& registry) { (void)registry; }
 
 // Reads the command's arguments into `options`; the problem as text, or empty.
 QString parseServeOptions(QStringList args, ServeOptions& options) {
@@ -76,7 +73,7 @@ int serve(CliContext& context, const ServeOptions& options) {
       options.noClock ? nullptr : shell::makePlatformClockSetter();
   scheduler::ErrorBox errors(op);
   scheduler::TaskRegistry registry;
-  registerServeTasks(registry);
+  scheduler::registerStandardTasks(registry);
   scheduler::Scheduler scheduler(state, registry, errors);
   scheduler::Startup startup(state, scheduler, errors,
                              scheduler::standardStartupHooks(state, clock.get()));

@@ -2,7 +2,7 @@
 
 namespace dt::einvoice {
 
-MigDataError::MigDataError(const QString& message)
-    : std::runtime_error(message.toStdString()), m_message(message) {}
+MigDataError::MigDataError(const QString& message, Kind kind)
+    : std::runtime_error(message.toStdString()), m_message(message), m_kind(kind) {}
 
 }  // namespace dt::einvoice

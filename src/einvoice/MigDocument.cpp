@@ -10,29 +10,52 @@ namespace {
 
 const char* const kCrLf = "\r\n";
 
-QByteArray escaped(const QString& value, bool attribute) {
-  QString out;
+// Whether the character can go into the document as it is: allowed by XML 1.0, no markup,
+// not part of a surrogate pair (those take the careful path).
+bool isPlain(char16_t c, bool attribute) {
+  if (c < 0x20) return c == 0x9 || c == 0xA || c == 0xD;
+  if (c == '&' || c == '<' || c == '>') return false;
+  if (c == '"') return !attribute;
+  return c < 0xD800;
+}
+
+// Appends the value as UTF-8, escaped as XML requires, without the characters XML 1.0 does
+// not allow. Almost every value is plain text and is converted in one go; a document of a
+// few kilobytes is written per record, so this is on the export's hot path.
+void appendEscaped(QByteArray& out, const QString& value, bool attribute) {
+  bool plain = true;
+  for (QChar c : value) {
+    if (!isPlain(c.unicode(), attribute)) {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) {
+    out += value.toUtf8();
+    return;
+  }
+  QString text;
   const QString clean = dropNonXmlChars(value);
-  out.reserve(clean.size());
+  text.reserve(clean.size() + 16);
   for (QChar c : clean) {
     switch (c.unicode()) {
       case '&':
-        out += QLatin1String("&amp;");
+        text += QLatin1String("&amp;");
         break;
       case '<':
-        out += QLatin1String("&lt;");
+        text += QLatin1String("&lt;");
         break;
       case '>':
-        out += QLatin1String("&gt;");
+        text += QLatin1String("&gt;");
         break;
       case '"':
-        out += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
+        text += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
         break;
       default:
-        out += c;
+        text += c;
     }
   }
-  return out.toUtf8();
+  out += text.toUtf8();
 }
 
 }  // namespace
@@ -61,26 +84,31 @@ void MigDocument::AddXMLNode(Node parent, const QString& sNodeName, const QStrin
 
 void MigDocument::writeElement(QByteArray& out, int index, int depth) const {
   const Element& e = m_elements[static_cast<size_t>(index)];
-  const QByteArray indent(2 * depth, ' ');
   const QByteArray name = e.name.toUtf8();
-  out += indent + '<' + name;
+  out.append(2 * depth, ' ').append('<').append(name);
   if (index == 0) {
-    out += " xmlns=\"" + escaped(namespaceUri(m_type, m_version), true) + '"';
-    out += " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
-    out += " xsi:schemaLocation=\"" + escaped(schemaLocationValue(m_type, m_version), true) + '"';
+    out.append(" xmlns=\"");
+    appendEscaped(out, namespaceUri(m_type, m_version), true);
+    out.append("\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"");
+    appendEscaped(out, schemaLocationValue(m_type, m_version), true);
+    out.append('"');
   }
-  out += '>';
+  out.append('>');
   if (e.children.empty()) {
-    out += escaped(e.text, false) + "</" + name + '>' + kCrLf;
+    appendEscaped(out, e.text, false);
+    out.append("</").append(name).append('>').append(kCrLf);
     return;
   }
-  out += kCrLf;
+  out.append(kCrLf);
   for (int child : e.children) writeElement(out, child, depth + 1);
-  out += indent + "</" + name + '>' + kCrLf;
+  out.append(2 * depth, ' ').append("</").append(name).append('>').append(kCrLf);
 }
 
 QByteArray MigDocument::toBytes() const {
-  QByteArray out = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
+  QByteArray out;
+  // 64 bytes an element is plenty for the messages: one allocation instead of many.
+  out.reserve(static_cast<qsizetype>(m_elements.size()) * 64 + 256);
+  out.append("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
   writeElement(out, 0, 0);
   return out;
 }

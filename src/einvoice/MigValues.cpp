@@ -13,7 +13,10 @@ namespace {
 bool isFill(QChar c) { return c.unicode() <= 32; }
 
 void requireValid(const QDateTime& value, const QString& what) {
-  if (!value.isValid()) throw MigDataError(QStringLiteral("%1 日期時間空白").arg(what));
+  if (!value.isValid()) {
+    throw MigDataError(QStringLiteral("%1 日期時間空白").arg(what),
+                       MigDataError::Kind::MissingDate);
+  }
 }
 
 // Digits and decimal exponent of |value| at 15 significant digits, trailing zeros removed:

@@ -47,6 +47,8 @@ void applyStoreConfig(shell::AppState& s, const shell::StoreConfig& c) {
   s.ftpTimeoutSeconds = c.eFTPTimeout;
   s.ftpDataTimeoutSeconds = c.eFTPDataTimeout;
   s.eMIG = c.eMIG;
+  s.eInvKey = c.eInvKey;
+  s.eInvIV = c.eInvIV;
 }
 
 Startup::Startup(shell::AppState& state, Scheduler& scheduler, ErrorBox& errors, Hooks hooks)

@@ -47,6 +47,9 @@ class AppState {
   int ftpTimeoutSeconds = 60;
   int ftpDataTimeoutSeconds = 10;
   QString eMIG = QStringLiteral("3.1");
+  // The invoice-key constants of the point-of-sale software (hex key, base64 vector).
+  QString eInvKey = QStringLiteral("7E21A9C05B3F86D4E09A1C7735B2F46E");
+  QString eInvIV = QStringLiteral("Qm3vRw9ZpL2sKd7uNc4hYg==");
 
   // --- connections: ADOConn1 (head office) and ADOConn2 (the store)
   db::Connection remote;

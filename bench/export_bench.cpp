@@ -1,0 +1,417 @@
+// The C0401 export of many due invoices (five lines each) on the embedded engine, against a
+// floor program that does the same work straight on SQLite's C API: the same statements
+// (written for SQLite), the same document bytes, the same files, one transaction per record
+// for the mark and its log row. Prints records per second and the growth of the peak
+// resident memory per due record; asserts nothing. Each measured run is a process of its
+// own, so that one run's peak does not hide the other's.
+#include "db/Connection.h"
+#include "einvoice/MessageExports.h"
+#include "schema/ChkTable.h"
+#include "shell/AppState.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 5;
+
+// ---------------------------------------------------------------- the data, both sides
+
+QString salno(int i) { return QStringLiteral("S%1").arg(i, 7, 10, QLatin1Char('0')); }
+QString invno(int i) { return QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0')); }
+QString invdt(int i) {
+  return QStringLiteral("2017-02-03 10:%1:%2.000")
+      .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+      .arg(i % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The rows of `n` invoices as insert statements; the same texts fill both databases.
+QStringList fillSql(int n) {
+  QStringList sql;
+  sql << QStringLiteral(
+      "insert into p_store (stno,stnm,bizno,addres,tel,fax,CMCON) values ('001','測試門市',"
+      "'12345678','台北市中正區重慶南路一段122號','02-23456789','02-23456780','王大明')");
+  for (int m = 1; m <= kLines; ++m) {
+    sql << QStringLiteral(
+               "insert into p_items (merno,mernm,saltax,price) values ('M%1','商品%1',"
+               "'%2',10.5)")
+               .arg(m)
+               .arg(m == kLines ? 2 : 1);
+  }
+  for (int i = 1; i <= n; ++i) {
+    sql << QStringLiteral(
+               "insert into p_salsth (stno,salno,macid,saltm) values ('001','%1',"
+               "'01','%2')")
+               .arg(salno(i), invdt(i));
+    for (int s = 1; s <= kLines; ++s) {
+      sql << QStringLiteral(
+                 "insert into p_salstd (stno,salno,macid,seq,merno,qty,price,total,"
+                 "heatax,saltax) values ('001','%1','01',%2,'M%2',%2,10.5,%3,%4,0)")
+                 .arg(salno(i))
+                 .arg(s)
+                 .arg(s * 10.5)
+                 .arg(s == 3 ? 1 : 0);
+    }
+    sql << QStringLiteral(
+               "insert into P_INVDTL (stno,salno,serial,invno,saldt,invdt,RADM,ikey,"
+               "invstno,itax,iamt,amt,freetax,blPrt) values ('001','%1',1,'%2','%3',"
+               "'%3','1234','','001',5,95,100,0,'Y')")
+               .arg(salno(i), invno(i), invdt(i));
+  }
+  return sql;
+}
+
+long vmHwmKb() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  const QString text = QString::fromLatin1(f.readAll());
+  const auto m = QRegularExpression(QStringLiteral("VmHWM:\\s+(\\d+)")).match(text);
+  return m.hasMatch() ? m.captured(1).toLong() : -1;
+}
+
+// ---------------------------------------------------------------- our program
+
+class Quiet : public dt::shell::StatusOutput, public dt::shell::OperatorChannel {
+ public:
+  void activity(const QString&) override {}
+  void connectionLabel(Label, const QString&, Colour) override {}
+  void warning(const QString&) override {}
+  void error(const QString&) override {}
+  void information(const QString&) override {}
+  bool confirm(const QString&) override { return false; }
+};
+
+dt::db::ConnectionSettings engineSettings(const QString& file) {
+  dt::db::ConnectionSettings s;
+  s.server = QStringLiteral("sqlite");
+  s.database = file;
+  return s;
+}
+
+// The point-of-sale tables of the tests. __FILE__ is relative to the build tree's root (where
+// the compiler ran) when the build gave a relative path.
+QString posSchemaPath() {
+  QString source = QStringLiteral(__FILE__);
+  if (QFileInfo(source).isRelative()) {
+    source = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(source);
+  }
+  return QFileInfo(source).dir().filePath(QStringLiteral("../tests/fixtures/pos_schema.sql"));
+}
+
+void prepareOurs(const QString& file, int n) {
+  dt::db::Connection c(engineSettings(file));
+  c.open();
+  dt::schema::ChkTable(c);
+  QFile schema(posSchemaPath());
+  if (!schema.open(QIODevice::ReadOnly)) {
+    std::printf("cannot read %s\n", qPrintable(schema.fileName()));
+  }
+  static const QRegularExpression go(QStringLiteral("^\\s*GO\\s*$"),
+                                     QRegularExpression::MultilineOption);
+  for (const QString& batch : QString::fromUtf8(schema.readAll()).split(go)) {
+    if (!batch.trimmed().isEmpty()) c.execute(batch);
+  }
+  c.beginTransaction();
+  for (const QString& sql : fillSql(n)) c.execute(sql);
+  c.commit();
+}
+
+void runOurs(const QString& file, const QString& root) {
+  Quiet quiet;
+  dt::shell::AppState app(quiet, quiet);
+  app.stno = QStringLiteral("001");
+  app.eInvPath = root;
+  app.eventPump = [] {};
+  app.local.setSettings(engineSettings(file));
+  app.local.open();
+  dt::einvoice::INVC0401(app, QStringLiteral("INVC0401"));
+}
+
+// ---------------------------------------------------------------- the floor
+
+void exec(sqlite3* db, const std::string& sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    std::printf("sqlite: %s\n  in: %.120s\n", message, sql.c_str());
+    sqlite3_free(message);
+  }
+}
+
+const char* const kFloorSchema =
+    "CREATE TABLE p_store (stno TEXT PRIMARY KEY, stnm TEXT, bizno TEXT, addres TEXT, tel TEXT,"
+    " fax TEXT, CMCON TEXT);"
+    "CREATE TABLE p_items (merno TEXT PRIMARY KEY, mernm TEXT, saltax TEXT, price REAL);"
+    "CREATE TABLE p_salsth (stno TEXT, salno TEXT, macid TEXT, saltm TEXT, bizno TEXT, custno "
+    "TEXT, PRIMARY KEY (stno, salno));"
+    "CREATE TABLE p_salstd (stno TEXT, salno TEXT, macid TEXT, seq INT, merno TEXT, qty REAL, "
+    "price REAL, total REAL, heatax REAL, saltax REAL, PRIMARY KEY (stno, salno, seq));"
+    "CREATE TABLE P_INVDTL (stno TEXT, salno TEXT, serial INT, invno TEXT, saldt TEXT, invdt "
+    "TEXT, RADM TEXT, ikey TEXT, invstno TEXT, itax REAL, iamt REAL, amt REAL, freetax REAL, "
+    "CaType TEXT, CaID1 TEXT, CaID2 TEXT, blDon INT, blPrt TEXT, DonCode TEXT, void INT, crtXml "
+    "TEXT, crtXml2 TEXT, ReupDT TEXT, PRIMARY KEY (stno, salno, serial));"
+    "CREATE TABLE s_invuplog (stno TEXT NOT NULL, serial INT NOT NULL, invno TEXT NOT NULL, "
+    "salno TEXT, ssts TEXT, filnm TEXT, sts2 TEXT, remak TEXT, usrid TEXT, entdt TEXT, PRIMARY "
+    "KEY (stno, serial, invno));";
+
+void prepareFloor(const QString& file, int n) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.toUtf8().constData(), &db);
+  exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  exec(db, kFloorSchema);
+  exec(db, "BEGIN");
+  for (const QString& sql : fillSql(n)) exec(db, sql.toStdString());
+  exec(db, "COMMIT");
+  sqlite3_close(db);
+}
+
+struct FloorInvoice {
+  std::string stno, salno, invno, invdt, seller, stnm, addres, radm, blPrt;
+  double itax, iamt, amt, freetax;
+};
+
+std::string col(sqlite3_stmt* s, int i) {
+  const unsigned char* t = sqlite3_column_text(s, i);
+  return t ? reinterpret_cast<const char*>(t) : "";
+}
+
+std::string num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.15g", v);
+  return buf;
+}
+
+std::string esc(const std::string& v) {
+  std::string out;
+  for (char c : v) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
+  }
+  return out;
+}
+
+void element(std::string& doc, int depth, const char* name, const std::string& value) {
+  doc.append(static_cast<size_t>(depth) * 2, ' ');
+  doc += std::string("<") + name + ">" + esc(value) + "</" + name + ">\r\n";
+}
+
+// The C0401 document of this bench's invoices: consumer, no carrier, not donated.
+std::string floorDocument(const FloorInvoice& r, sqlite3_stmt* lines) {
+  std::string d =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Invoice xmlns=\"urn:GEINV:eInvoiceMessage:"
+      "C0401:3.1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation="
+      "\"urn:GEINV:eInvoiceMessage:C0401:3.1 C0401.xsd\">\r\n  <Main>\r\n";
+  element(d, 2, "InvoiceNumber", r.invno);
+  element(d, 2, "InvoiceDate", r.invdt.substr(0, 4) + r.invdt.substr(5, 2) + r.invdt.substr(8, 2));
+  element(d, 2, "InvoiceTime", r.invdt.substr(11, 8));
+  d += "    <Seller>\r\n";
+  element(d, 3, "Identifier", r.seller);
+  element(d, 3, "Name", r.stnm);
+  element(d, 3, "Address", r.addres);
+  d += "    </Seller>\r\n    <Buyer>\r\n";
+  element(d, 3, "Identifier", "0000000000");
+  element(d, 3, "Name", "0000000000");
+  d += "    </Buyer>\r\n";
+  element(d, 2, "InvoiceType", "07");
+  element(d, 2, "DonateMark", "0");
+  element(d, 2, "PrintMark", r.blPrt);
+  element(d, 2, "RandomNumber", r.radm);
+  d += "  </Main>\r\n  <Details>\r\n";
+  bool free = false, taxed = false;
+  while (sqlite3_step(lines) == SQLITE_ROW) {
+    d += "    <ProductItem>\r\n";
+    element(d, 3, "Description", col(lines, 2));
+    element(d, 3, "Quantity", num(sqlite3_column_double(lines, 3)));
+    element(d, 3, "UnitPrice", num(sqlite3_column_double(lines, 4)));
+    element(d, 3, "Amount", num(sqlite3_column_double(lines, 5)));
+    element(d, 3, "SequenceNumber", col(lines, 0));
+    if (sqlite3_column_double(lines, 6) > 0) element(d, 3, "Remark", "健康捐");
+    d += "    </ProductItem>\r\n";
+    (col(lines, 8) == "2" ? free : taxed) = true;
+  }
+  d += "  </Details>\r\n  <Amount>\r\n";
+  element(d, 2, "SalesAmount", std::to_string(std::llround(r.iamt) + std::llround(r.itax)));
+  element(d, 2, "FreeTaxSalesAmount", std::to_string(std::llround(r.freetax)));
+  element(d, 2, "ZeroTaxSalesAmount", "0");
+  element(d, 2, "TaxType", free && taxed ? "9" : free ? "3" : "1");
+  element(d, 2, "TaxRate", "0.05");
+  element(d, 2, "TaxAmount", "0");
+  element(d, 2, "TotalAmount", std::to_string(std::llround(r.amt)));
+  return d + "  </Amount>\r\n</Invoice>\r\n";
+}
+
+std::vector<FloorInvoice> floorSelection(sqlite3* db) {
+  const char* sql =
+      "SELECT a.stno,a.salno,a.invno,a.invdt,c.bizno,c.stnm,c.addres,a.radm,ifnull(a.blPrt,'N'),"
+      "a.itax,a.iamt,a.amt,a.freetax FROM P_INVDTL a LEFT JOIN p_salsth b ON a.stno=b.stno AND "
+      "a.salno=b.salno LEFT JOIN p_store c ON a.invstno=c.stno WHERE a.RADM IS NOT NULL AND "
+      "a.crtXml IS NULL";
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+  std::vector<FloorInvoice> out;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    out.push_back({col(s, 0), col(s, 1), col(s, 2), col(s, 3), col(s, 4), col(s, 5), col(s, 6),
+                   col(s, 7), col(s, 8), sqlite3_column_double(s, 9), sqlite3_column_double(s, 10),
+                   sqlite3_column_double(s, 11), sqlite3_column_double(s, 12)});
+  }
+  sqlite3_finalize(s);
+  return out;
+}
+
+std::string writeFloorFile(const std::string& dir, const FloorInvoice& r, const std::string& doc) {
+  for (time_t t = std::time(nullptr);; ++t) {
+    tm local{};
+    localtime_r(&t, &local);
+    char stamp[16];
+    std::strftime(stamp, sizeof stamp, "%m%d%H%M%S", &local);
+    const std::string name = r.seller + "_" + r.invno + "_" + stamp + ".xml";
+    const int fd = ::open((dir + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) continue;
+    if (::write(fd, doc.data(), doc.size()) != static_cast<ssize_t>(doc.size()))
+      std::printf("short write\n");
+    ::close(fd);
+    return name;
+  }
+}
+
+void floorRecord(sqlite3* db, const std::string& dir, const FloorInvoice& r) {
+  const std::string linesSql =
+      "SELECT a.seq,a.merno,b.mernm,a.qty,round(a.price,4),round(a.total,4),a.heatax,a.saltax,"
+      "ifnull(b.saltax,'1') FROM p_salstd a LEFT JOIN p_items b ON a.merno=b.merno WHERE "
+      "a.stno='" +
+      r.stno + "' AND a.salno='" + r.salno + "'";
+  sqlite3_stmt* lines = nullptr;
+  sqlite3_prepare_v2(db, linesSql.c_str(), -1, &lines, nullptr);
+  const std::string doc = floorDocument(r, lines);
+  sqlite3_finalize(lines);
+  const std::string name = writeFloorFile(dir, r, doc);
+  const std::string now = "strftime('%Y-%m-%d %H:%M:%f','now','localtime')";
+  exec(db, "BEGIN");
+  exec(db, "UPDATE P_INVDTL SET crtXml=" + now + " WHERE stno='" + r.stno + "' AND salno='" +
+               r.salno + "' AND invno='" + r.invno + "' AND crtXml IS NULL");
+  sqlite3_stmt* seq = nullptr;
+  const std::string seqSql = "SELECT ifnull(max(serial),0)+1 FROM s_invuplog WHERE stno='" +
+                             r.stno + "' AND invno='" + r.invno + "'";
+  sqlite3_prepare_v2(db, seqSql.c_str(), -1, &seq, nullptr);
+  sqlite3_step(seq);
+  const long long serial = sqlite3_column_int64(seq, 0);
+  sqlite3_finalize(seq);
+  exec(db,
+       "INSERT INTO s_invuplog (stno,serial,invno,salno,ssts,filnm,sts2,remak,usrid,entdt) "
+       "VALUES ('" +
+           r.stno + "'," + std::to_string(serial) + ",'" + r.invno + "','" + r.salno +
+           "','C0401','" + name + "','1','產檔成功','DT'," + now + ")");
+  exec(db, "COMMIT");
+}
+
+void runFloor(const QString& file, const QString& root) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.toUtf8().constData(), &db);
+  exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  const std::string dir = (root + QStringLiteral("/C0401/SRC")).toStdString();
+  QDir().mkpath(QString::fromStdString(dir));
+  for (const FloorInvoice& r : floorSelection(db)) floorRecord(db, dir, r);
+  sqlite3_close(db);
+}
+
+// ---------------------------------------------------------------- driver
+
+// Child: one measured run; prints "seconds hwmBeforeKb hwmAfterKb files".
+int child(const QString& side, const QString& file, const QString& root) {
+  const long before = vmHwmKb();
+  QElapsedTimer timer;
+  timer.start();
+  if (side == QLatin1String("ours"))
+    runOurs(file, root);
+  else
+    runFloor(file, root);
+  const double seconds = timer.nsecsElapsed() / 1e9;
+  const long after = vmHwmKb();
+  const qsizetype files = QDir(root + QStringLiteral("/C0401/SRC")).entryList(QDir::Files).size();
+  std::printf("%f %ld %ld %lld\n", seconds, before, after, static_cast<long long>(files));
+  return 0;
+}
+
+struct Figures {
+  double seconds = 0;
+  long before = 0, after = 0, files = 0;
+};
+
+Figures measure(const QString& self, const QString& side, const QString& file,
+                const QString& root) {
+  QProcess p;
+  p.start(self, {QStringLiteral("--child"), side, file, root});
+  p.waitForFinished(-1);
+  const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char(' '));
+  if (f.size() < 4) {
+    std::printf("%s run failed: %s\n", qPrintable(side), p.readAllStandardError().constData());
+    return {};
+  }
+  return {f[0].toDouble(), f[1].toLong(), f[2].toLong(), f[3].trimmed().toLong()};
+}
+
+QByteArray firstFile(const QString& root) {
+  const QDir src(root + QStringLiteral("/C0401/SRC"));
+  const QStringList names = src.entryList({QStringLiteral("*_AB00000001_*")}, QDir::Files);
+  QFile f(src.filePath(names.value(0)));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void benchmark(const QString& self, int n) {
+  QTemporaryDir dir;
+  const QString ours = dir.filePath(QStringLiteral("ours.db"));
+  const QString floor = dir.filePath(QStringLiteral("floor.db"));
+  prepareOurs(ours, n);
+  prepareFloor(floor, n);
+  const QString oursRoot = dir.filePath(QStringLiteral("ours"));
+  const QString floorRoot = dir.filePath(QStringLiteral("floor"));
+  QDir().mkpath(oursRoot);
+  QDir().mkpath(floorRoot);
+  const Figures a = measure(self, QStringLiteral("ours"), ours, oursRoot);
+  const Figures b = measure(self, QStringLiteral("floor"), floor, floorRoot);
+  const bool same = !firstFile(oursRoot).isEmpty() && firstFile(oursRoot) == firstFile(floorRoot);
+  std::printf(
+      "%d due C0401 invoices x %d lines (files written: ours %ld, floor %ld; same "
+      "bytes: %s)\n",
+      n, kLines, a.files, b.files, same ? "yes" : "NO");
+  std::printf("  ours : %8.0f records/s  peak RSS %6ld -> %6ld KB (+%.2f KB per record)\n",
+              n / a.seconds, a.before, a.after, double(a.after - a.before) / n);
+  std::printf("  floor: %8.0f records/s  peak RSS %6ld -> %6ld KB (+%.2f KB per record)\n",
+              n / b.seconds, b.before, b.after, double(b.after - b.before) / n);
+  std::printf("  ratio ours/floor: %.2f (goal >= 0.5); memory goal <= 2 KB per record\n",
+              b.seconds / a.seconds);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() == 5 && args[1] == QLatin1String("--child")) {
+    return child(args[2], args[3], args[4]);
+  }
+  const QList<int> sizes = args.size() > 1 ? QList<int>{args[1].toInt()} : QList<int>{10000, 50000};
+  for (int n : sizes) benchmark(app.applicationFilePath(), n);
+  return 0;
+}

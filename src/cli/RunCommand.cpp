@@ -1,0 +1,131 @@
+#include "cli/CliContext.h"
+#include "cli/Command.h"
+#include "scheduler/ErrorBox.h"
+#include "scheduler/StandardTasks.h"
+#include "scheduler/Startup.h"
+#include "scheduler/TaskRegistry.h"
+#include "scheduler/TaskRunner.h"
+#include "shell/AppState.h"
+#include "shell/ConfigError.h"
+#include "shell/ConfigPath.h"
+#include "shell/StoreConfig.h"
+
+namespace dt::cli {
+
+namespace {
+
+// Every activity text of the task becomes one line on stdout, as the status bar would show
+// it; the connection labels are left out.
+class StatusLines : public shell::StatusOutput {
+ public:
+  explicit StatusLines(QTextStream& out) : m_out(out) {}
+  void activity(const QString& text) override { m_out << text << Qt::endl; }
+  void connectionLabel(Label, const QString&, Colour) override {}
+
+ private:
+  QTextStream& m_out;
+};
+
+// Messages meant for the operator go to stderr; questions are answered No, since nobody is
+// there to answer them.
+class StderrOperator : public shell::OperatorChannel {
+ public:
+  explicit StderrOperator(QTextStream& err) : m_err(err) {}
+  void warning(const QString& text) override { m_err << text << Qt::endl; }
+  void error(const QString& text) override { m_err << text << Qt::endl; }
+  void information(const QString& text) override { m_err << text << Qt::endl; }
+  bool confirm(const QString& text) override {
+    m_err << text << Qt::endl;
+    return false;
+  }
+
+ private:
+  QTextStream& m_err;
+};
+
+struct RunOptions {
+  QString code;
+  bool help = false;
+};
+
+// Returns an error text, empty when the arguments are good. Options start with "-"; the
+// one other argument is the task code, taken exactly as written.
+QString parse(const QStringList& args, RunOptions& o) {
+  for (const QString& a : args) {
+    if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+      o.help = true;
+    } else if (a.startsWith(QLatin1Char('-'))) {
+      return QStringLiteral("run: unknown option: ") + a;
+    } else if (o.code.isNull()) {
+      o.code = a;
+    } else {
+      return QStringLiteral("run: unexpected argument: ") + a;
+    }
+  }
+  if (!o.help && o.code.isNull()) return QStringLiteral("run: give a task code");
+  return {};
+}
+
+// The state as the program's start-up leaves it: configuration read and applied, the
+// local connection open, the key test on.
+void prepare(shell::AppState& state, const QString& configPath) {
+  if (!shell::configFileExists(configPath)) {
+    throw shell::ConfigError(QStringLiteral("configuration file not found: ") + configPath);
+  }
+  state.configPath = configPath;
+  scheduler::applyStoreConfig(state, shell::readStoreConfig(configPath));
+  state.blVerify = true;
+  state.local.setSettings(state.localSettings());
+  state.local.open();
+}
+
+int runTask(CliContext& context, const QStringList& args) {
+  RunOptions o;
+  const QString problem = parse(args, o);
+  if (!problem.isEmpty()) {
+    context.fail(problem);
+    return kExitUsage;
+  }
+  if (o.help) {
+    context.out() << runCommand().usage;
+    return kExitOk;
+  }
+  scheduler::TaskRegistry registry;
+  scheduler::registerStandardTasks(registry);
+  if (!registry.contains(o.code)) {
+    context.fail(QStringLiteral("run: unknown task code: ") + o.code);
+    return kExitUsage;
+  }
+  StatusLines status(context.out());
+  StderrOperator op(context.err());
+  shell::AppState state(op, status);
+  try {
+    prepare(state, context.configPath());
+    scheduler::ExecuteTask(state, registry, o.code);
+  } catch (const std::exception& e) {
+    context.out().flush();
+    context.fail(scheduler::ErrorBox::textOf(e));
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+Command runCommand() {
+  return {
+      QStringLiteral("run"), QStringLiteral("run one task now (INVC0401, INVUPLOAD, ...)"),
+      QStringLiteral("Usage: dtctl [--config FILE] run TASKCODE\n"
+                     "\n"
+                     "Runs one task as the program's runner does: opens the local database of the\n"
+                     "configuration and calls the routine of TASKCODE (exact spelling, e.g.\n"
+                     "INVC0401, INVC0501, INVC0701, INVD0401, INVD0501). The invoice key test is\n"
+                     "always on. Each status text the task shows is printed as a line on stdout.\n"
+                     "\n"
+                     "Exit status: 0 when the task ran to its end (what it logged is in the\n"
+                     "database), 1 when an error ended it (the message goes to stderr), 2 for a\n"
+                     "wrong command line or a task code that has no routine.\n"),
+      runTask};
+}
+
+}  // namespace dt::cli

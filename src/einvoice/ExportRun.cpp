@@ -1,0 +1,149 @@
+#include "einvoice/ExportRun.h"
+
+#include "db/DbError.h"
+#include "einvoice/InvoiceKey.h"
+#include "einvoice/InvoiceLog.h"
+#include "einvoice/MigDataError.h"
+#include "einvoice/MigFiles.h"
+#include "einvoice/MigValues.h"
+#include "schema/SheetLog.h"
+#include "shell/AppState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace dt::einvoice {
+
+namespace {
+
+// Queries made per operation carry the 600 s time-out of the program's query objects.
+constexpr int kQueryTimeoutSeconds = 600;
+
+const QString kErrorSheet = QStringLiteral("Error");
+const QString kErrorDir = QStringLiteral("9");
+const QString kRefused = QStringLiteral("2");
+
+QString refusalRemark(const MigDataError& e) {
+  return e.kind() == MigDataError::Kind::MissingDate ? QStringLiteral("日期空白")
+                                                     : QStringLiteral("資料不合法");
+}
+
+}  // namespace
+
+bool chkdir(shell::AppState& app, const QString& dirstr) {
+  if (app.eInvPath.isEmpty() || !QFileInfo(app.eInvPath).isDir()) {
+    schema::savesheetlog(app, kErrorSheet, kErrorDir, QStringLiteral("找不到電子發票產檔目錄"));
+    return false;
+  }
+  const QDir root(app.eInvPath);
+  if (QFileInfo(root.filePath(dirstr)).isDir()) return true;
+  // Whether the creations succeed is not looked at: a missing SRC shows at the first file.
+  root.mkdir(dirstr);
+  const QDir type(root.filePath(dirstr));
+  type.mkdir(QStringLiteral("SRC"));
+  type.mkdir(QStringLiteral("BAK"));
+  return true;
+}
+
+ExportRun::ExportRun(shell::AppState& app, MessageType type)
+    : m_app(app),
+      m_version(parseMigVersion(app.eMIG).value_or(MigVersion::V31)),
+      m_type(einvoice::typeText(type, m_version)) {}
+
+bool ExportRun::start() {
+  m_app.status.activity(QLatin1Char(' ') +
+                        m_app.now().toString(QStringLiteral("yyyy/MM/dd hh:mm")) +
+                        QLatin1Char(' ') + m_type + QStringLiteral("產檔中.."));
+  m_app.processPendingEvents();
+  // Without the store's database nothing can be selected, marked or logged; the runner
+  // keeps the code and tries again.
+  if (!m_app.local.isOpen()) throw db::DbError(QStringLiteral("本機伺服器未連線 !"));
+  if (!chkdir(m_app, m_type)) return false;
+  m_srcDir = QDir(QDir(m_app.eInvPath).filePath(m_type)).filePath(QStringLiteral("SRC"));
+  return true;
+}
+
+void ExportRun::run(const QString& mainSelection, const RecordSteps& steps) {
+  if (!start()) return;
+  db::Rowset rows = select(mainSelection);
+  try {
+    walk(rows, steps);
+  } catch (const std::exception&) {
+    schema::savesheetlog(m_app, kErrorSheet, kErrorDir, m_type + QStringLiteral("產檔錯誤"));
+  }
+}
+
+void ExportRun::walk(db::Rowset& rows, const RecordSteps& steps) {
+  const int count = rows.rowCount();
+  for (int i = 0; i < count; ++i) {
+    rows.moveTo(i);
+    try {
+      steps(*this, rows);
+    } catch (const MigDataError& e) {
+      // A value no message can carry (a missing date): this record waits, the others go.
+      refuse(rows.text(QStringLiteral("invno")), refusalRemark(e));
+    }
+  }
+}
+
+db::Rowset ExportRun::select(const QString& sql) {
+  db::Rowset rows = m_app.local.query(sql, {}, kQueryTimeoutSeconds);
+  rows.first();
+  return rows;
+}
+
+void ExportRun::refuse(const QString& invno, const QString& remark) {
+  saveInvUPLog(m_app, m_app.stno, QStringLiteral("Verify"), trimValue(invno), m_type, QString(),
+               kRefused, remark);
+}
+
+bool ExportRun::keyPasses(const QString& ikey, const QString& keyText, const QString& invno) {
+  if (!m_app.blVerify) return true;
+  if (eInvDecrypt(trimValue(ikey), keyText, InvoiceKeySettings{m_app.eInvKey, m_app.eInvIV})) {
+    return true;
+  }
+  refuse(invno, QStringLiteral("驗證失敗"));
+  return false;
+}
+
+void ExportRun::deliver(const ExportTarget& target, const std::function<QByteArray()>& build,
+                        const QString& markSql) {
+  // A name the upload could not take apart, or one that leaves SRC, is never written.
+  if (!fileNameValueAllowed(target.seller) || !fileNameValueAllowed(target.invno)) {
+    refuse(target.invno, QStringLiteral("檔名不合法"));
+    return;
+  }
+  const QByteArray document = build();
+  const QString fileName =
+      writeNewMigFile(m_srcDir, target.seller, target.invno, m_app.now(), document);
+  markAndLog(target, markSql, fileName, QDir(m_srcDir).filePath(fileName));
+}
+
+void ExportRun::markAndLog(const ExportTarget& target, const QString& markSql,
+                           const QString& fileName, const QString& path) {
+  const InvoiceLogEntry written{
+      trimValue(target.stno), trimValue(target.salno),   trimValue(target.invno), m_type, fileName,
+      QStringLiteral("1"),    QStringLiteral("產檔成功")};
+  bool logFailed = false;
+  try {
+    db::Transaction transaction(m_app.local);
+    m_app.local.execute(markSql, {}, kQueryTimeoutSeconds);
+    logFailed = true;
+    insertInvUPLog(m_app, written);
+    logFailed = false;
+    transaction.commit();
+  } catch (const db::DbError&) {
+    // Rolled back: the record is still due, so its file must go too, or the next run would
+    // leave a second file of it beside this one. The reports come after the rollback so
+    // that they are kept.
+    QFile::remove(path);
+    if (logFailed) {
+      reportInvUPLogFailure(m_app, written.vInvno);
+    } else {
+      schema::savesheetlog(m_app, kErrorSheet, kErrorDir, m_type + QStringLiteral("產檔錯誤"));
+    }
+  }
+}
+
+}  // namespace dt::einvoice

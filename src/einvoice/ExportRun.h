@@ -1,0 +1,77 @@
+#pragma once
+
+#include "db/Rowset.h"
+#include "einvoice/MessageType.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace dt::shell {
+class AppState;
+}
+
+namespace dt::einvoice {
+
+// Checks the e-invoice root and makes the type's directory with SRC and BAK when the type's
+// directory is missing. False (after the document-log row "找不到電子發票產檔目錄") when the
+// root does not exist; the run must then end.
+bool chkdir(shell::AppState& app, const QString& dirstr);
+
+// What the written-row and the file name of one record are made of (as read; trimmed here).
+struct ExportTarget {
+  QString stno;
+  QString salno;
+  QString invno;  // for the allowance messages the allowed invoice
+  QString seller;
+};
+
+// The run every export shares: the status text, the directory check, the main selection,
+// the walk over its rows with the type's error row, the key test, the file and the mark
+// with its written-row. The message type text follows the configured MIG version (C0401 or
+// F0401 ...) wherever it appears: directories, status and error texts, the invoice log.
+class ExportRun {
+ public:
+  // Record steps of one row of the main selection.
+  using RecordSteps = std::function<void(ExportRun& run, const db::Rowset& row)>;
+
+  ExportRun(shell::AppState& app, MessageType type);
+
+  shell::AppState& app() { return m_app; }
+  MigVersion version() const { return m_version; }
+  const QString& typeText() const { return m_type; }
+
+  // The whole run. With the local connection closed it raises DbError before any file,
+  // mark or log row. The main selection's own error passes to the caller, as does an error
+  // of the error row. Any other error of the record steps ends the walk with the type's
+  // error row; a MigDataError only skips its record (see refuse).
+  void run(const QString& mainSelection, const RecordSteps& steps);
+
+  // A selection on the local connection with the run's time-out.
+  db::Rowset select(const QString& sql);
+
+  // The key test while blVerify is on. On failure the "驗證失敗" row is written and false
+  // returned; the record stays due.
+  bool keyPasses(const QString& ikey, const QString& keyText, const QString& invno);
+
+  // Builds and writes the record's file and marks the record with its written-row.
+  // Values that cannot become a file name skip the record ("檔名不合法"). The mark and the
+  // written-row are one transaction: when either fails, both are undone, the file is
+  // removed, the failure is logged and the record stays due; the walk goes on.
+  void deliver(const ExportTarget& target, const std::function<QByteArray()>& build,
+               const QString& markSql);
+
+ private:
+  bool start();
+  void walk(db::Rowset& rows, const RecordSteps& steps);
+  void refuse(const QString& invno, const QString& remark);
+  void markAndLog(const ExportTarget& target, const QString& markSql, const QString& fileName,
+                  const QString& path);
+
+  shell::AppState& m_app;
+  MigVersion m_version;
+  QString m_type;
+  QString m_srcDir;
+};
+
+}  // namespace dt::einvoice
