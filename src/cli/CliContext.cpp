@@ -1,5 +1,8 @@
 #include "cli/CliContext.h"
 
+#include "cli/Command.h"
+#include "db/DbError.h"
+#include "demo/DemoError.h"
 #include "shell/ConfigError.h"
 #include "shell/ConfigPath.h"
 #include "shell/StoreConfig.h"
@@ -19,5 +22,22 @@ std::unique_ptr<db::Connection> CliContext::openConnection(bool remote) {
 }
 
 void CliContext::fail(const QString& message) { m_err << "dtctl: " << message << Qt::endl; }
+
+int CliContext::guarded(const std::function<void()>& work) {
+  QString problem;
+  try {
+    work();
+    return kExitOk;
+  } catch (const db::DbError& e) {
+    problem = e.message();
+  } catch (const shell::ConfigError& e) {
+    problem = e.message();
+  } catch (const demo::DemoError& e) {
+    problem = e.message();
+  }
+  m_out.flush();
+  fail(problem);
+  return kExitFailure;
+}
 
 }  // namespace dt::cli

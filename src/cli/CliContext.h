@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QTextStream>
+#include <functional>
 #include <memory>
 
 namespace dt::cli {
@@ -26,6 +27,11 @@ class CliContext {
 
   // Writes "dtctl: " and the message to stderr.
   void fail(const QString& message);
+
+  // Runs a command's work. An error of the configuration, the database or the demo builder
+  // ends it: what was printed so far is flushed, the message goes to stderr and the result
+  // is kExitFailure; otherwise kExitOk.
+  int guarded(const std::function<void()>& work);
 
  private:
   QString m_configPath;

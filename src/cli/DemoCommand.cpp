@@ -1,9 +1,6 @@
 #include "cli/CliContext.h"
 #include "cli/Command.h"
-#include "db/DbError.h"
-#include "demo/DemoError.h"
 #include "demo/DemoStore.h"
-#include "shell/ConfigError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -105,20 +102,7 @@ int runDemo(CliContext& context, const QStringList& args) {
     context.out() << demoCommand().usage;
     return kExitOk;
   }
-  try {
-    const demo::DemoResult result = demo::DemoStore(d.options).create();
-    report(context.out(), result);
-  } catch (const demo::DemoError& e) {
-    context.fail(e.message());
-    return kExitFailure;
-  } catch (const db::DbError& e) {
-    context.fail(e.message());
-    return kExitFailure;
-  } catch (const shell::ConfigError& e) {
-    context.fail(e.message());
-    return kExitFailure;
-  }
-  return kExitOk;
+  return context.guarded([&] { report(context.out(), demo::DemoStore(d.options).create()); });
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "cli/CliContext.h"
 #include "cli/Command.h"
-#include "db/DbError.h"
 #include "schema/ChkTable.h"
-#include "shell/ConfigError.h"
 
 namespace dt::cli {
 
@@ -17,7 +15,7 @@ int runSchema(CliContext& context, const QStringList& args) {
     context.fail(QStringLiteral("schema: unexpected argument: ") + args.first());
     return kExitUsage;
   }
-  try {
+  return context.guarded([&] {
     std::unique_ptr<db::Connection> local = context.openConnection(false);
     QStringList changes;
     local->setStatementObserver([&changes](const QString& sql) {
@@ -28,14 +26,7 @@ int runSchema(CliContext& context, const QStringList& args) {
     schema::ChkTable(*local);
     for (const QString& c : changes) context.out() << c << '\n';
     context.out() << "schema: " << changes.size() << " statement(s) run" << Qt::endl;
-  } catch (const db::DbError& e) {
-    context.fail(e.message());
-    return kExitFailure;
-  } catch (const shell::ConfigError& e) {
-    context.fail(e.message());
-    return kExitFailure;
-  }
-  return kExitOk;
+  });
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "cli/CliContext.h"
 #include "cli/Command.h"
 #include "cli/ResultPrinter.h"
-#include "db/DbError.h"
-#include "shell/ConfigError.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -72,21 +70,13 @@ int runSql(CliContext& context, const QStringList& args) {
     script = QString::fromUtf8(file.readAll());
     if (script.startsWith(QChar(0xFEFF))) script.remove(0, 1);
   }
-  try {
+  return context.guarded([&] {
     std::unique_ptr<db::Connection> connection = context.openConnection(o.remote);
     ResultPrinter printer(context.out());
     for (const QString& batch : batchesOf(script)) {
       for (const db::ResultSet& rs : connection->executeBatch(batch).resultSets) printer.print(rs);
     }
-  } catch (const db::DbError& e) {
-    context.out().flush();
-    context.fail(e.message());
-    return kExitFailure;
-  } catch (const shell::ConfigError& e) {
-    context.fail(e.message());
-    return kExitFailure;
-  }
-  return kExitOk;
+  });
 }
 
 }  // namespace
