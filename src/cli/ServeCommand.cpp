@@ -69,6 +69,8 @@ int serve(CliContext& context, const ServeOptions& options) {
   ServeStatusOutput status(log);
   shell::AppState state(op, status);
   state.configPath = context.configPath();
+  // Without a window the invoice key test is always on, as it is once the window shows.
+  state.blVerify = true;
   const std::unique_ptr<shell::SystemClockSetter> clock =
       options.noClock ? nullptr : shell::makePlatformClockSetter();
   scheduler::ErrorBox errors(op);
