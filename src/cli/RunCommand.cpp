@@ -9,6 +9,9 @@
 #include "shell/ConfigError.h"
 #include "shell/ConfigPath.h"
 #include "shell/StoreConfig.h"
+#include "shell/SystemClockSetter.h"
+
+#include <memory>
 
 namespace dt::cli {
 
@@ -46,6 +49,8 @@ class StderrOperator : public shell::OperatorChannel {
 struct RunOptions {
   QString code;
   bool help = false;
+  bool now = false;      // the whole run-now of the window, with the sales slip transfer
+  bool noClock = false;  // the transfer never sets the computer's clock
 };
 
 // Returns an error text, empty when the arguments are good. Options start with "-"; the
@@ -54,6 +59,10 @@ QString parse(const QStringList& args, RunOptions& o) {
   for (const QString& a : args) {
     if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
       o.help = true;
+    } else if (a == QLatin1String("--now")) {
+      o.now = true;
+    } else if (a == QLatin1String("--no-clock")) {
+      o.noClock = true;
     } else if (a.startsWith(QLatin1Char('-'))) {
       return QStringLiteral("run: unknown option: ") + a;
     } else if (o.code.isNull()) {
@@ -63,6 +72,7 @@ QString parse(const QStringList& args, RunOptions& o) {
     }
   }
   if (!o.help && o.code.isNull()) return QStringLiteral("run: give a task code");
+  if (o.noClock && !o.now) return QStringLiteral("run: --no-clock goes with --now");
   return {};
 }
 
@@ -90,8 +100,10 @@ int runTask(CliContext& context, const QStringList& args) {
     context.out() << runCommand().usage;
     return kExitOk;
   }
+  const std::unique_ptr<shell::SystemClockSetter> clock =
+      o.now && !o.noClock ? shell::makePlatformClockSetter() : nullptr;
   scheduler::TaskRegistry registry;
-  scheduler::registerStandardTasks(registry);
+  scheduler::registerStandardTasks(registry, clock.get());
   if (!registry.contains(o.code)) {
     context.fail(QStringLiteral("run: unknown task code: ") + o.code);
     return kExitUsage;
@@ -101,7 +113,14 @@ int runTask(CliContext& context, const QStringList& args) {
   shell::AppState state(op, status);
   try {
     prepare(state, context.configPath());
-    scheduler::ExecuteTask(state, registry, o.code);
+    if (!o.now) {
+      scheduler::ExecuteTask(state, registry, o.code);
+    } else if (!scheduler::runNow(state, registry, o.code)) {
+      // Run-now without the head office runs nothing; the window only shows it on csts1.
+      context.out().flush();
+      context.fail(QStringLiteral("run: the head-office database could not be opened"));
+      return kExitFailure;
+    }
   } catch (const std::exception& e) {
     context.out().flush();
     context.fail(scheduler::ErrorBox::textOf(e));
@@ -113,19 +132,33 @@ int runTask(CliContext& context, const QStringList& args) {
 }  // namespace
 
 Command runCommand() {
-  return {
-      QStringLiteral("run"), QStringLiteral("run one task now (INVC0401, INVUPLOAD, ...)"),
-      QStringLiteral("Usage: dtctl [--config FILE] run TASKCODE\n"
-                     "\n"
-                     "Runs one task as the program's runner does: opens the local database of the\n"
-                     "configuration and calls the routine of TASKCODE (exact spelling, e.g.\n"
-                     "INVC0401, INVC0501, INVC0701, INVD0401, INVD0501). The invoice key test is\n"
-                     "always on. Each status text the task shows is printed as a line on stdout.\n"
-                     "\n"
-                     "Exit status: 0 when the task ran to its end (what it logged is in the\n"
-                     "database), 1 when an error ended it (the message goes to stderr), 2 for a\n"
-                     "wrong command line or a task code that has no routine.\n"),
-      runTask};
+  return {QStringLiteral("run"),
+          QStringLiteral("run one task now (INVC0401, ...); --now as the run-now button"),
+          QStringLiteral(
+              "Usage: dtctl [--config FILE] run [--now [--no-clock]] TASKCODE\n"
+              "\n"
+              "Runs one task as the program's runner does: opens the local database of the\n"
+              "configuration and calls the routine of TASKCODE (exact spelling, e.g.\n"
+              "INVC0401, INVC0501, INVC0701, INVD0401, INVD0501). The invoice key test is\n"
+              "always on. Each status text the task shows is printed as a line on stdout.\n"
+              "\n"
+              "With --now it does what the window's run-now button (立即傳輸) does: opens the\n"
+              "head-office database of the configuration, runs the task, then carries out a\n"
+              "pending sales slip transfer request (filed by the re-send dialog): the slip's\n"
+              "header, lines, invoice rows and payment rows are copied to the head office and\n"
+              "the request is deleted. As the window does, the transfer sets the computer's\n"
+              "clock to the head office's time when the SetClock setting is on.\n"
+              "Without --now nothing is transferred.\n"
+              "\n"
+              "Options:\n"
+              "  --now        the whole run-now: head-office connection, task, slip transfer\n"
+              "  --no-clock   with --now: never set the computer's clock, whatever SetClock says\n"
+              "\n"
+              "Exit status: 0 when the task (and the transfer) ran to its end (what it logged is\n"
+              "in the database), 1 when an error ended it or, with --now, the head-office\n"
+              "database could not be opened (the message goes to stderr), 2 for a wrong command\n"
+              "line or a task code that has no routine.\n"),
+          runTask};
 }
 
 }  // namespace dt::cli

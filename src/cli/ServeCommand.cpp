@@ -75,7 +75,7 @@ int serve(CliContext& context, const ServeOptions& options) {
       options.noClock ? nullptr : shell::makePlatformClockSetter();
   scheduler::ErrorBox errors(op);
   scheduler::TaskRegistry registry;
-  scheduler::registerStandardTasks(registry);
+  scheduler::registerStandardTasks(registry, clock.get());
   scheduler::Scheduler scheduler(state, registry, errors);
   scheduler::Startup startup(state, scheduler, errors,
                              scheduler::standardStartupHooks(state, clock.get()));

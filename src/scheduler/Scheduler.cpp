@@ -6,7 +6,6 @@
 #include "scheduler/TaskRunner.h"
 #include "shell/AppState.h"
 #include "shell/ServerClock.h"
-#include "shell/TextRules.h"
 
 namespace dt::scheduler {
 
@@ -62,7 +61,7 @@ void Scheduler::BtnDTClick(const std::optional<QString>& chosenItem) {
       m_state.op.warning(QStringLiteral("請先選擇資料類別 !"));
       return;
     }
-    runNow(*chosenItem);
+    runNow(m_state, m_registry, *chosenItem);
   });
 }
 
@@ -94,23 +93,6 @@ bool Scheduler::startSteps() {
 void Scheduler::pause() {
   disableOutTimer();
   setButton(kPaused, StatusOutput::ButtonKind::Cancel);
-}
-
-void Scheduler::runNow(const QString& item) {
-  std::exception_ptr failure;
-  m_state.blEXC = true;
-  try {
-    if (m_state.remote.isOpen() || openRemote(m_state)) {
-      m_state.s_prgnm = shell::trim32(item);
-      ExecuteTask(m_state, m_registry, m_state.s_prgnm);
-      m_registry.TransferSlip(m_state);
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  m_state.blEXC = false;
-  m_state.op.information(QStringLiteral("程式已執行完成 !"));
-  if (failure) std::rethrow_exception(failure);
 }
 
 void Scheduler::setButton(const QString& caption, StatusOutput::ButtonKind kind) {

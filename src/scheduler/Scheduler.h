@@ -49,7 +49,6 @@ class Scheduler {
   void start();
   void pause();
   bool startSteps();
-  void runNow(const QString& item);
   void setButton(const QString& caption, shell::StatusOutput::ButtonKind kind);
   void enableOutTimer();
   void disableOutTimer();

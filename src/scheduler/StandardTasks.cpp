@@ -2,10 +2,11 @@
 
 #include "einvoice/MessageExports.h"
 #include "scheduler/TaskRegistry.h"
+#include "transfer/TransferSlip.h"
 
 namespace dt::scheduler {
 
-void registerStandardTasks(TaskRegistry& registry) {
+void registerStandardTasks(TaskRegistry& registry, shell::SystemClockSetter* clock) {
   // The e-invoice exports, under the same codes whatever the MIG version.
   registry.add(QStringLiteral("INVC0401"), einvoice::INVC0401);
   registry.add(QStringLiteral("INVC0501"), einvoice::INVC0501);
@@ -15,7 +16,9 @@ void registerStandardTasks(TaskRegistry& registry) {
 
   // The FTP upload: registry.add(QStringLiteral("INVUPLOAD"), ...).
 
-  // The sales slip transfer that run-now calls after its task: registry.setTransferSlip(...).
+  // The sales slip transfer that run-now calls after its task.
+  registry.setTransferSlip(
+      [clock](shell::AppState& state) { transfer::TransferSlip(state, clock); });
 }
 
 }  // namespace dt::scheduler

@@ -1,12 +1,18 @@
 #pragma once
 
+namespace dt::shell {
+class SystemClockSetter;
+}
+
 namespace dt::scheduler {
 
 class TaskRegistry;
 
 // Registers the routines of the program's task codes: the five e-invoice exports
 // (INVC0401 ... INVD0501), the upload and the sales slip transfer. Both entry points (the
-// window and dtctl) use it, so they run the same routines.
-void registerStandardTasks(TaskRegistry& registry);
+// window and dtctl) use it, so they run the same routines. The transfer sets the
+// computer's clock through `clock` while the SetClock setting is on; a null `clock` never
+// touches it. `clock` must outlive the registry.
+void registerStandardTasks(TaskRegistry& registry, shell::SystemClockSetter* clock = nullptr);
 
 }  // namespace dt::scheduler

@@ -5,6 +5,7 @@
 #include "shell/AppState.h"
 #include "shell/TextRules.h"
 
+#include <exception>
 #include <optional>
 
 namespace dt::scheduler {
@@ -64,6 +65,26 @@ bool openRemote(shell::AppState& state) {
   state.status.connectionLabel(StatusOutput::Label::Remote, QStringLiteral("連線正常"),
                                StatusOutput::Colour::Green);
   return true;
+}
+
+bool runNow(shell::AppState& state, const TaskRegistry& registry, const QString& item) {
+  std::exception_ptr failure;
+  bool opened = false;
+  state.blEXC = true;
+  try {
+    opened = state.remote.isOpen() || openRemote(state);
+    if (opened) {
+      state.s_prgnm = shell::trim32(item);
+      ExecuteTask(state, registry, state.s_prgnm);
+      registry.TransferSlip(state);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  state.blEXC = false;
+  state.op.information(QStringLiteral("程式已執行完成 !"));
+  if (failure) std::rethrow_exception(failure);
+  return opened;
 }
 
 void TimerExecTaskTimer(shell::AppState& state, const TaskRegistry& registry, ErrorBox& errors) {

@@ -16,7 +16,7 @@ CoreWiring::CoreWiring(TFrmMain& window, std::unique_ptr<shell::SystemClockSette
       m_errors(window.state().op),
       m_scheduler(window.state(), m_registry, m_errors),
       m_startup(window.state(), m_scheduler, m_errors, startupHooks()) {
-  scheduler::registerStandardTasks(m_registry);
+  scheduler::registerStandardTasks(m_registry, m_clock.get());
   // The start-up step lists the task types once the local connection is up; connected after
   // the start-up's own handler, so this runs when the step is done.
   m_afterStartUpStep = QObject::connect(&window.state().timer3, &QTimer::timeout, &window,

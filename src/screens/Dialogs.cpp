@@ -6,6 +6,7 @@
 #include "screens/TFrmMain.h"
 #include "screens/TFrmParm.h"
 #include "screens/TFrmPwd.h"
+#include "screens/TFrmTimeSelect.h"
 #include "screens/TestRecords.h"
 #include "screens/TfrmLogin.h"
 
@@ -26,7 +27,9 @@ Dialogs::Dialogs(TFrmMain& window, CoreWiring& core, const QStringList& argument
   m_pwd = new TFrmPwd(state, &window);
   m_log = new TFrmDTlog(state, *m_pwd, &window);
   m_log->setErrorBox(errorBox);
-  // The re-send dialog TFrmTimeSelect comes here, between the log viewer and the login.
+  m_timeSelect = new TFrmTimeSelect(state, *m_log, &window);
+  m_timeSelect->setErrorBox(errorBox);
+  m_log->setResendHandler([this] { m_timeSelect->exec(); });
   m_login = new TfrmLogin(state, arguments, &window);
   m_login->setErrorBox(errorBox);
   m_testRecords = new TestRecords(window, arguments);

@@ -11,11 +11,12 @@ class TFrmMain;
 class TFrmParm;
 class TFrmPwd;
 class TFrmDTlog;
+class TFrmTimeSelect;
 class TfrmLogin;
 class TestRecords;
 
 // The dialogs of the windowed program, made once right after the main window in the
-// program's order (parameters, password, log viewer, [re-send], login) and kept until the
+// program's order (parameters, password, log viewer, re-send, login) and kept until the
 // end; each is shown modally when needed. Also the test-record box behind edINV.
 class Dialogs {
  public:
@@ -34,6 +35,7 @@ class Dialogs {
   TFrmParm& parm() { return *m_parm; }
   TFrmPwd& pwd() { return *m_pwd; }
   TFrmDTlog& log() { return *m_log; }
+  TFrmTimeSelect& timeSelect() { return *m_timeSelect; }
   TfrmLogin& login() { return *m_login; }
   TestRecords& testRecords() { return *m_testRecords; }
 
@@ -43,6 +45,7 @@ class Dialogs {
   TFrmParm* m_parm = nullptr;
   TFrmPwd* m_pwd = nullptr;
   TFrmDTlog* m_log = nullptr;
+  TFrmTimeSelect* m_timeSelect = nullptr;
   TfrmLogin* m_login = nullptr;
   TestRecords* m_testRecords = nullptr;
 };

@@ -5,9 +5,8 @@
 #include <QTimeZone>
 
 namespace dt::shell {
-namespace {
 
-QDateTime toDateTime(const QVariant& value) {
+QDateTime serverDateTime(const QVariant& value) {
   if (value.typeId() == QMetaType::QDateTime) return value.toDateTime();
   QString text = value.toString().trimmed();
   text.replace(QLatin1Char('/'), QLatin1Char('-'));
@@ -20,12 +19,10 @@ QDateTime toDateTime(const QVariant& value) {
   return QDateTime();
 }
 
-}  // namespace
-
 QDateTime hcGetDBTime(const QueryRunner& run) {
   const db::Rowset rows = run(QStringLiteral("select GetDate() as CurTime "));
   const QVariant value = rows.value(QStringLiteral("CurTime"));
-  const QDateTime time = toDateTime(value);
+  const QDateTime time = serverDateTime(value);
   if (!time.isValid()) {
     throw db::DbError(QStringLiteral("伺服器時間無法辨識: %1").arg(value.toString()));
   }

@@ -14,6 +14,10 @@ namespace dt::shell {
 // program, a recorder in tests.
 using QueryRunner = std::function<db::Rowset(const QString& sql)>;
 
+// A server's date-time value as a column gives it: a date-time, or its text
+// ("yyyy-mm-dd hh:nn:ss[.zzz]", also with slashes or a T). Invalid when it is neither.
+QDateTime serverDateTime(const QVariant& value);
+
 // The local database server's current local time, with its milliseconds:
 // "select GetDate() as CurTime " and the column CurTime (a date-time or its text).
 // Database errors pass to the caller; a value that is no date-time raises DbError.

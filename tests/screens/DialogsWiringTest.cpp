@@ -8,6 +8,7 @@
 #include "screens/TFrmDTlog.h"
 #include "screens/TFrmParm.h"
 #include "screens/TFrmPwd.h"
+#include "screens/TFrmTimeSelect.h"
 #include "screens/TfrmLogin.h"
 #include "shell/SystemClockSetter.h"
 
@@ -55,7 +56,7 @@ TEST_F(DialogsWiringTest, DialogsAreMadeOnceInTheProgramsOrder) {
   for (QObject* child : window.children()) {
     if (auto* dialog = qobject_cast<QDialog*>(child)) titles << dialog->windowTitle();
   }
-  EXPECT_EQ(titles, QStringList({"參數設定", "輸入視窗", "視窗", "登錄"}));
+  EXPECT_EQ(titles, QStringList({"參數設定", "輸入視窗", "視窗", "時間選擇", "登錄"}));
 }
 
 // The administrator password is the setting read at start-up, not the built-in text.
@@ -96,6 +97,24 @@ TEST_F(DialogsWiringTest, LogViewerOpensOnlyWithTheLocalConnection) {
   window.panels().BtnLog->click();
   EXPECT_TRUE(shown);
   EXPECT_FALSE(dialogs.log().isVisible());
+}
+
+// The log viewer's hidden re-send button opens the re-send dialog modally, on the viewer.
+TEST_F(DialogsWiringTest, ReSendButtonOpensTheTimeSelection) {
+  openLocal();
+  bool shown = false;
+  test::onModal<TFrmTimeSelect>([&shown](TFrmTimeSelect& dialog) {
+    shown = true;
+    dialog.BtnExit->click();
+  });
+  test::onModal<TFrmDTlog>([](TFrmDTlog& log) {
+    log.Btn->click();
+    log.cxButton2->click();
+  });
+  window.panels().BtnLog->click();
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(dialogs.timeSelect().isVisible());
+  EXPECT_TRUE(op.messages.empty());
 }
 
 }  // namespace

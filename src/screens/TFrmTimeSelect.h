@@ -1,0 +1,74 @@
+#pragma once
+
+#include "screens/DialogGuard.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace dt::shell {
+class AppState;
+}
+
+namespace dt::screens {
+
+class TFrmDTlog;
+
+// The re-send dialog "時間選擇", opened modally by the log viewer's hidden re-send button.
+// The upper buttons move the recorded last transfer time (trndt) of the viewer's current
+// standard-log row back by a fixed amount, or to the start of today, and close. The lower
+// half files a sales slip transfer request for the next run-now: the slip must be a
+// confirmed slip of this store.
+class TFrmTimeSelect : public QDialog {
+  Q_OBJECT
+
+ public:
+  TFrmTimeSelect(shell::AppState& state, TFrmDTlog& log, QWidget* parent = nullptr);
+
+  void setErrorBox(std::function<void(const QString&)> box) { m_guard.setErrorBox(std::move(box)); }
+
+  // 6 小時前, 12 小時前, 1 天前, 3 天前, 今日.
+  void Btn1Click();
+  void Btn2Click();
+  void Btn3Click();
+  void Btn4Click();
+  void Btn5Click();
+  // 確定: the slip in EditSalno, exactly as typed, must be found ("  查無此單號!!  " when
+  // not, the dialog stays open); then the request is filed, trimmed, and the dialog closes.
+  void BtnSalnoClick();
+  // 離開.
+  void BtnExitClick();
+
+  QLabel* TitleBand = nullptr;
+  QPushButton* Btn1 = nullptr;
+  QPushButton* Btn2 = nullptr;
+  QPushButton* Btn3 = nullptr;
+  QPushButton* Btn4 = nullptr;
+  QPushButton* Btn5 = nullptr;
+  QLineEdit* EditSalno = nullptr;
+  QPushButton* BtnSalno = nullptr;
+  QPushButton* BtnExit = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QPushButton* timeButton(const QString& caption, const char* name);
+  // Writes newTime(old trndt) into the viewer's current standard-log row, when it has one,
+  // and closes; a database error leaves the dialog open.
+  void changeTime(const std::function<QDateTime(const QDateTime&)>& newTime);
+
+  shell::AppState& m_state;
+  TFrmDTlog& m_log;
+  DialogGuard m_guard;
+};
+
+// `time` moved back by `seconds` as calendar arithmetic: no daylight-saving rule of this
+// computer shifts it. A null time counts from the date-time zero, 1899-12-30 00:00.
+QDateTime movedBack(const QDateTime& time, qint64 seconds);
+
+}  // namespace dt::screens

@@ -1,0 +1,59 @@
+#include "transfer/TransferRequest.h"
+
+#include "db/SqlText.h"
+#include "shell/AppState.h"
+#include "shell/TextRules.h"
+
+namespace dt::transfer {
+
+namespace {
+
+const QString kItem = QStringLiteral("R01");
+
+QString requestSelection(const shell::AppState& app) {
+  return QStringLiteral("select * from s_dtlog where stno='%1' and item='R01'")
+      .arg(db::sqlEscape(app.stno));
+}
+
+}  // namespace
+
+QString requestedSlip(shell::AppState& app) {
+  db::Rowset request = app.local.query(requestSelection(app));
+  if (request.isEmpty()) return QString();
+  request.first();
+  return request.text(QStringLiteral("itmdsc"));
+}
+
+void deleteRequests(shell::AppState& app) {
+  app.local.execute(
+      QStringLiteral("delete s_dtlog where stno='%1' and item='R01'").arg(db::sqlEscape(app.stno)));
+}
+
+bool confirmedSlipExists(shell::AppState& app, const QString& salno) {
+  const QString sql =
+      QStringLiteral("select * from p_salsth where stno='%1' and salno='%2' and confm2=1")
+          .arg(db::sqlEscape(app.stno), db::sqlEscape(salno));
+  return !app.local.query(sql).isEmpty();
+}
+
+void fileRequest(shell::AppState& app, const QString& salno) {
+  db::Dataset request = app.local.openDataset(QStringLiteral("s_dtlog"), requestSelection(app));
+  if (request.isEmpty()) {
+    request.append();
+    request.setValue(QStringLiteral("stno"), app.stno);
+    request.setValue(QStringLiteral("item"), kItem);
+  } else {
+    request.first();
+    request.edit();
+  }
+  const QDateTime now = app.now();
+  QDateTime toTheSecond = now;
+  toTheSecond.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+  request.setValue(QStringLiteral("itmdsc"), shell::trim32(salno));
+  request.setValue(QStringLiteral("trndt"), toTheSecond);
+  request.setValue(QStringLiteral("usrid"), QStringLiteral("app"));
+  request.setValue(QStringLiteral("entdt"), now);
+  request.post();
+}
+
+}  // namespace dt::transfer

@@ -1,0 +1,62 @@
+#include "transfer/TransferSlip.h"
+
+#include "db/DbError.h"
+#include "schema/SheetLog.h"
+#include "shell/AppState.h"
+#include "shell/ServerClock.h"
+#include "shell/TextRules.h"
+#include "transfer/SlipCopies.h"
+#include "transfer/TransferRequest.h"
+
+namespace dt::transfer {
+
+namespace {
+
+// The head office's clock is the one the stores keep time by.
+void setClockFromHeadOffice(shell::AppState& app, shell::SystemClockSetter* clock) {
+  const db::Rowset rows = app.remote.query(QStringLiteral("select getdate() as systime "));
+  const QVariant value = rows.value(QStringLiteral("systime"));
+  const QDateTime time = shell::serverDateTime(value);
+  if (!time.isValid()) {
+    throw db::DbError(QStringLiteral("伺服器時間無法辨識: %1").arg(value.toString()));
+  }
+  if (clock) shell::SetClientTime(time, *clock, app.setClock);
+}
+
+bool hasSecondLineTable(shell::AppState& app) {
+  return !app.local
+              .query(QStringLiteral(" select   id  from   sysobjects   where   id   =   "
+                                    "object_id('p_salstd2')"))
+              .isEmpty();
+}
+
+// Copies every source row of `copy` in the order the local database returns them.
+void run(shell::AppState& app, const SlipCopy& copy) {
+  db::Rowset rows = app.local.query(copy.source);
+  const int count = rows.rowCount();
+  for (int i = 0; i < count; ++i) {
+    rows.moveTo(i);
+    db::Dataset target =
+        app.remote.openDataset(copy.table, targetSelection(copy.table, copy.keys, rows));
+    copyRow(rows, target, copy.missing);
+    if (copy.logsSheet) {
+      schema::savesheetlog(app, rows.text(QStringLiteral("salno")), QStringLiteral("1"), QString());
+    }
+    app.processPendingEvents();
+  }
+}
+
+}  // namespace
+
+void TransferSlip(shell::AppState& app, shell::SystemClockSetter* clock) {
+  const QString salno = requestedSlip(app);
+  if (shell::trim32(salno).isEmpty()) return;
+  app.status.activity(QStringLiteral(" 資料傳送中...."));
+  setClockFromHeadOffice(app, clock);
+  const bool withSalstd2 = hasSecondLineTable(app);
+  for (const SlipCopy& copy : slipCopies(app.stno, salno, withSalstd2)) run(app, copy);
+  deleteRequests(app);
+  app.status.activity(QStringLiteral("銷貨單　") + salno + QStringLiteral(" 資料傳送完成.... "));
+}
+
+}  // namespace dt::transfer
