@@ -8,6 +8,7 @@
 #include "shell/AppState.h"
 #include "shell/ConfigError.h"
 #include "shell/ConfigPath.h"
+#include "shell/ServerClock.h"
 #include "shell/StoreConfig.h"
 
 namespace dt::cli {
@@ -77,6 +78,8 @@ void prepare(shell::AppState& state, const QString& configPath) {
   state.blVerify = true;
   state.local.setSettings(state.localSettings());
   state.local.open();
+  // The program's start time from the server: the upload archives under its date.
+  state.getServerTime = shell::hcGetDBTime(state.local);
 }
 
 int runTask(CliContext& context, const QStringList& args) {
@@ -119,8 +122,9 @@ Command runCommand() {
                      "\n"
                      "Runs one task as the program's runner does: opens the local database of the\n"
                      "configuration and calls the routine of TASKCODE (exact spelling, e.g.\n"
-                     "INVC0401, INVC0501, INVC0701, INVD0401, INVD0501). The invoice key test is\n"
-                     "always on. Each status text the task shows is printed as a line on stdout.\n"
+                     "INVC0401, INVC0501, INVC0701, INVD0401, INVD0501, or INVUPLOAD for the FTP\n"
+                     "upload of the waiting files). The invoice key test is always on. Each\n"
+                     "status text the task shows is printed as a line on stdout.\n"
                      "\n"
                      "Exit status: 0 when the task ran to its end (what it logged is in the\n"
                      "database), 1 when an error ended it (the message goes to stderr), 2 for a\n"
