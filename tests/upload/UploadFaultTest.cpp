@@ -1,5 +1,7 @@
 // The upload task against a scripted server: refusals, time-outs and lost connections, each
 // followed by a run against a server that behaves.
+#include "scheduler/StandardTasks.h"
+#include "scheduler/TaskRegistry.h"
 #include "support/ScriptedFtpServer.h"
 #include "upload/FtpError.h"
 #include "upload/UploadFixture.h"
@@ -255,6 +257,24 @@ TEST_F(UploadFaultTest, AConnectionLeftOpenIsClosedByTheNextRun) {
   EXPECT_EQ(m_server.verbs(), (QStringList{"USER", "PASS", "TYPE", "CWD", "QUIT", "USER", "PASS",
                                            "TYPE", "CWD", "QUIT"}));
   EXPECT_EQ(documentLog(), QStringList{"001|FTP_ERR|8|FTP查無gone目錄"});
+}
+
+// The routine the runner dispatches to keeps its client between runs as well.
+TEST_F(UploadFaultTest, TheRegisteredRoutineClosesTheConnectionItsEarlierRunLeftOpen) {
+  scheduler::TaskRegistry registry;
+  scheduler::registerStandardTasks(registry);
+  const scheduler::TaskRegistry::Routine* routine = registry.find(task());
+  ASSERT_NE(routine, nullptr);
+  m_app.eFTPpath = QStringLiteral("gone");
+  m_server.reply(QStringLiteral("CWD"), QStringLiteral("gone"), "550 No such directory.\r\n", 1);
+  const QString name = addWaiting(QStringLiteral("C0401"), QStringLiteral("AB00000001"));
+  (*routine)(m_app, task());
+  EXPECT_EQ(waiting(QStringLiteral("C0401")), QStringList{name});
+  (*routine)(m_app, task());
+  EXPECT_EQ(m_server.verbs().mid(0, 5), (QStringList{"USER", "PASS", "TYPE", "CWD", "QUIT"}));
+  EXPECT_EQ(m_server.sessionCount(), 2);
+  EXPECT_TRUE(waiting(QStringLiteral("C0401")).isEmpty());
+  EXPECT_TRUE(m_server.storedFiles().contains("/gone/C0401/SRC/" + name));
 }
 
 TEST_F(UploadFaultTest, ArchiveFailureAfterTheTransferLogsBothAndSendsAgain) {
