@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 
 namespace {
@@ -159,9 +160,35 @@ double timeClientAlone(const QString& localDir, quint16 port) {
   return timer.elapsed() / 1000.0;
 }
 
+// Sockets in TIME_WAIT on this machine. Each transfer leaves one behind for a minute, and
+// with thousands of them the kernel's search for a free port slows every data connection
+// down, so a side measured right after the other would pay for the other's transfers.
+int timeWaitSockets() {
+  int count = 0;
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    QFile f(QString::fromLatin1(table));
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+      const QList<QByteArray> fields = line.simplified().split(' ');
+      if (fields.size() > 3 && fields.at(3) == "06") ++count;
+    }
+  }
+  return count;
+}
+
+void waitForFreePorts() {
+  QElapsedTimer timer;
+  timer.start();
+  while (timeWaitSockets() > 500 && timer.elapsed() < 70000) QThread::msleep(500);
+}
+
+struct Times {
+  double lftp = 0, ours = 0, alone = 0, check = 0, log = 0;
+};
+
 // The invoice-log statements of the run, each timed alone on the database the run left
 // (its written-rows and its "upload" rows): where the time goes besides the transfers.
-void timeLogStatements(const QString& work, int n) {
+void timeLogStatements(const QString& work, int n, Times& t) {
   Quiet quiet;
   dt::shell::AppState app(quiet, quiet);
   app.stno = QStringLiteral("001");
@@ -172,37 +199,32 @@ void timeLogStatements(const QString& work, int n) {
   app.local.open();
   QElapsedTimer timer;
   timer.start();
-  int confirmed = 0;
   for (int i = 1; i <= n; ++i) {
     const QString invno = QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0'));
-    confirmed += dt::einvoice::chkVoidInvNO(app, invno, QStringLiteral("C0401"), fileName(i));
+    dt::einvoice::chkVoidInvNO(app, invno, QStringLiteral("C0401"), fileName(i));
   }
-  const double check = timer.restart() / 1000.0;
+  t.check = timer.restart() / 1000.0;
   for (int i = 1; i <= n; ++i) {
     const QString invno = QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0'));
     dt::einvoice::saveInvUPLog(app, app.stno, QStringLiteral("upload"), invno,
                                QStringLiteral("C0401"), fileName(i), QStringLiteral("1"),
                                QStringLiteral("上傳成功"));
   }
-  const double log = timer.elapsed() / 1000.0;
-  std::printf("  alone: %d x chkVoidInvNO %.2f s (%d confirmed), %d x saveInvUPLog %.2f s\n", n,
-              check, confirmed, n, log);
+  t.log = timer.elapsed() / 1000.0;
 }
 
 int countFiles(const QString& dir) { return int(QDir(dir).entryList(QDir::Files).size()); }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-  QCoreApplication qapp(argc, argv);
-  const int n = qapp.arguments().size() > 1 ? qapp.arguments().at(1).toInt() : 2000;
+// One round in a fresh folder with a fresh server: lftp and ours (in the order given), then
+// our client alone.
+bool runRound(int n, bool lftpFirst, Times& t) {
   QTemporaryDir work;
   const QDir w(work.path());
   const QString home = w.filePath(QStringLiteral("home"));
   const QString lftpDir = w.filePath(QStringLiteral("lftp-src"));
+  const QString waiting = w.filePath(QStringLiteral("einv/C0401/SRC"));
   for (const QString& d : {home + "/ours/C0401/SRC", home + "/lftp/C0401/SRC", home + "/client",
-                           lftpDir, w.filePath(QStringLiteral("einv/C0401/SRC")),
-                           w.filePath(QStringLiteral("einv/C0401/BAK"))}) {
+                           lftpDir, waiting, w.filePath(QStringLiteral("einv/C0401/BAK"))}) {
     QDir().mkpath(d);
   }
   {
@@ -214,34 +236,66 @@ int main(int argc, char* argv[]) {
     dt::schema::ChkTable(c);
     writtenRows(c, n);
   }
-  if (!writeFiles(w.filePath(QStringLiteral("einv/C0401/SRC")), n) || !writeFiles(lftpDir, n)) {
+  if (!writeFiles(waiting, n) || !writeFiles(lftpDir, n)) {
     std::printf("cannot write the files\n");
-    return 1;
+    return false;
   }
   QProcess server;
   const quint16 port = startServer(server, home, w.filePath(QStringLiteral("server.log")));
   if (port == 0) {
     std::printf("the FTP server did not start\n");
-    return 1;
+    return false;
   }
-  std::printf("upload of %d waiting files (%.1f KB each) to pyftpdlib on loopback, active mode\n",
-              n, document(1).size() / 1024.0);
-  const double lftp = timeLftp(work.path(), lftpDir, port);
-  const double ours = timeOurs(work.path(), port);
-  const double alone = timeClientAlone(lftpDir, port);
+  for (int side = 0; side < 2; ++side) {
+    waitForFreePorts();
+    if ((side == 0) == lftpFirst) {
+      t.lftp = timeLftp(work.path(), lftpDir, port);
+    } else {
+      t.ours = timeOurs(work.path(), port);
+    }
+  }
+  waitForFreePorts();
+  t.alone = timeClientAlone(lftpDir, port);
   server.kill();
   server.waitForFinished();
-  std::printf("  lftp mput -a: %7.2f s  (%d files on the server)\n", lftp,
-              countFiles(home + "/lftp/C0401/SRC"));
+  const int sent[] = {countFiles(home + "/lftp/C0401/SRC"), countFiles(home + "/ours/C0401/SRC"),
+                      countFiles(home + "/client"), countFiles(waiting)};
+  if (sent[0] != n || sent[1] != n || sent[2] != n || sent[3] != 0) {
+    std::printf("incomplete: lftp %d, ours %d, client %d sent; %d left waiting\n", sent[0], sent[1],
+                sent[2], sent[3]);
+    return false;
+  }
+  timeLogStatements(work.path(), n, t);
+  return true;
+}
+
+}  // namespace
+
+// Arguments: number of files (2000), number of rounds (2). The machine may be shared, so each
+// round is printed and the best time of each side is compared; the rounds take turns at which
+// side goes first, and each measurement waits until the ports of the one before are free.
+int main(int argc, char* argv[]) {
+  QCoreApplication qapp(argc, argv);
+  const QStringList args = qapp.arguments();
+  const int n = args.size() > 1 ? args.at(1).toInt() : 2000;
+  const int rounds = args.size() > 2 ? args.at(2).toInt() : 2;
+  std::printf("upload of %d waiting files (%.1f KB each) to pyftpdlib on loopback, active mode\n",
+              n, document(1).size() / 1024.0);
+  Times best;
+  for (int r = 1; r <= rounds; ++r) {
+    Times t;
+    if (!runRound(n, r % 2 == 1, t)) return 1;
+    std::printf(
+        "  round %d: lftp mput -a %6.2f s | INVUPLOAD %6.2f s (ratio %.2f) | FtpClient STOR only "
+        "%6.2f s | alone: chkVoidInvNO x%d %.2f s, saveInvUPLog x%d %.2f s\n",
+        r, t.lftp, t.ours, t.ours / t.lftp, t.alone, n, t.check, n, t.log);
+    if (r == 1 || t.lftp < best.lftp) best.lftp = t.lftp;
+    if (r == 1 || t.ours < best.ours) best.ours = t.ours;
+    if (r == 1 || t.alone < best.alone) best.alone = t.alone;
+  }
   std::printf(
-      "  INVUPLOAD:    %7.2f s  (%d files on the server, %d archived, %d left waiting)\n", ours,
-      countFiles(home + "/ours/C0401/SRC"),
-      countFiles(QDir(w.filePath(QStringLiteral("einv/C0401/BAK")))
-                     .filePath(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd")))),
-      countFiles(w.filePath(QStringLiteral("einv/C0401/SRC"))));
-  std::printf("  ratio ours/lftp: %.2f (goal <= 1.2)\n", ours / lftp);
-  std::printf("  FtpClient alone (STOR only): %.2f s (%d files on the server)\n", alone,
-              countFiles(home + "/client"));
-  timeLogStatements(work.path(), n);
+      "  best: lftp %.2f s, INVUPLOAD %.2f s, ratio ours/lftp %.2f (goal <= 1.2); "
+      "FtpClient STOR only / lftp %.2f\n",
+      best.lftp, best.ours, best.ours / best.lftp, best.alone / best.lftp);
   return 0;
 }
