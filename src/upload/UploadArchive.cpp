@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
+#include <system_error>
 
 namespace dt::upload {
 
@@ -20,9 +22,10 @@ QString makeDayDir(const QString& bakDir, const QString& day) {
   return dir;
 }
 
-// A plain copy. QFile::copy goes through a temporary file that it flushes to the disk, which
-// costs more than the transfer of a small message file; the waiting file is only deleted
-// once the copy is complete, and a half-written copy is replaced at the next try.
+// A plain copy, for an archive on another file system. QFile::copy goes through a temporary file
+// that it flushes to the disk, which costs more than the transfer of a small message file; the
+// waiting file is only deleted once the copy is complete, and a half-written copy is replaced at
+// the next try.
 void copyReplacing(const QString& from, const QString& to) {
   QFile source(from);
   QFile target(to);
@@ -39,11 +42,22 @@ void copyReplacing(const QString& from, const QString& to) {
   }
 }
 
+// Renames the file into the archive, replacing a file of that name: the same outcome as a
+// copy and a delete, in one step that never leaves the file in neither place, and without
+// writing the bytes again. False when the two directories are not on one file system.
+bool moveReplacing(const QString& from, const QString& to) {
+  std::error_code error;
+  std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
+                          std::filesystem::path(to.toStdU16String()), error);
+  return !error;
+}
+
 }  // namespace
 
 void archiveSentFile(const QString& waitingPath, const QString& bakDir, const QString& day) {
   const QString dir = makeDayDir(bakDir, day);
   const QString target = QDir(dir).filePath(QFileInfo(waitingPath).fileName());
+  if (moveReplacing(waitingPath, target)) return;
   copyReplacing(waitingPath, target);
   if (!QFileInfo(target).isFile())
     throw ArchiveError(QStringLiteral("無法備份檔案 ") + waitingPath);
