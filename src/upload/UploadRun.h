@@ -27,8 +27,6 @@ class UploadRun {
   // the status row. Errors outside a single file's transfer pass to the caller.
   bool run();
 
-  int sentCount() const { return m_sent; }
-
  private:
   void openStatusRow();
   void updateStatusRow();
