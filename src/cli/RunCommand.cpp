@@ -8,6 +8,7 @@
 #include "shell/AppState.h"
 #include "shell/ConfigError.h"
 #include "shell/ConfigPath.h"
+#include "shell/ServerClock.h"
 #include "shell/StoreConfig.h"
 #include "shell/SystemClockSetter.h"
 
@@ -87,6 +88,8 @@ void prepare(shell::AppState& state, const QString& configPath) {
   state.blVerify = true;
   state.local.setSettings(state.localSettings());
   state.local.open();
+  // The program's start time from the server: the upload archives under its date.
+  state.getServerTime = shell::hcGetDBTime(state.local);
 }
 
 int runTask(CliContext& context, const QStringList& args) {
@@ -133,14 +136,15 @@ int runTask(CliContext& context, const QStringList& args) {
 
 Command runCommand() {
   return {QStringLiteral("run"),
-          QStringLiteral("run one task now (INVC0401, ...); --now as the run-now button"),
+          QStringLiteral("run one task now (INVC0401, INVUPLOAD, ...); --now as run-now"),
           QStringLiteral(
               "Usage: dtctl [--config FILE] run [--now [--no-clock]] TASKCODE\n"
               "\n"
               "Runs one task as the program's runner does: opens the local database of the\n"
               "configuration and calls the routine of TASKCODE (exact spelling, e.g.\n"
-              "INVC0401, INVC0501, INVC0701, INVD0401, INVD0501). The invoice key test is\n"
-              "always on. Each status text the task shows is printed as a line on stdout.\n"
+              "INVC0401, INVC0501, INVC0701, INVD0401, INVD0501, or INVUPLOAD for the FTP\n"
+              "upload of the waiting files). The invoice key test is always on. Each\n"
+              "status text the task shows is printed as a line on stdout.\n"
               "\n"
               "With --now it does what the window's run-now button (立即傳輸) does: opens the\n"
               "head-office database of the configuration, runs the task, then carries out a\n"

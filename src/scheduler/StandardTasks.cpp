@@ -3,6 +3,9 @@
 #include "einvoice/MessageExports.h"
 #include "scheduler/TaskRegistry.h"
 #include "transfer/TransferSlip.h"
+#include "upload/UploadTask.h"
+
+#include <memory>
 
 namespace dt::scheduler {
 
@@ -14,7 +17,12 @@ void registerStandardTasks(TaskRegistry& registry, shell::SystemClockSetter* clo
   registry.add(QStringLiteral("INVD0401"), einvoice::INVD0401);
   registry.add(QStringLiteral("INVD0501"), einvoice::INVD0501);
 
-  // The FTP upload: registry.add(QStringLiteral("INVUPLOAD"), ...).
+  // The FTP upload. Its client outlives a run, so that the next run can close a connection
+  // that an earlier one left open; it lives as long as this registration.
+  auto upload = std::make_shared<upload::InvoiceUpload>();
+  registry.add(QStringLiteral("INVUPLOAD"), [upload](shell::AppState& app, const QString& sACT) {
+    upload->INVUPLOAD(app, sACT);
+  });
 
   // The sales slip transfer that run-now calls after its task.
   registry.setTransferSlip(

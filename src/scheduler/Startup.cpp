@@ -46,6 +46,7 @@ void applyStoreConfig(shell::AppState& s, const shell::StoreConfig& c) {
   s.ftpPort = c.eFTPPort;
   s.ftpTimeoutSeconds = c.eFTPTimeout;
   s.ftpDataTimeoutSeconds = c.eFTPDataTimeout;
+  s.ftpPassive = c.eFTPPassive;
   s.eMIG = c.eMIG;
   s.eInvKey = c.eInvKey;
   s.eInvIV = c.eInvIV;

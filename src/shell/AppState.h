@@ -46,6 +46,7 @@ class AppState {
   int ftpPort = 21;
   int ftpTimeoutSeconds = 60;
   int ftpDataTimeoutSeconds = 10;
+  bool ftpPassive = false;  // passive data connections instead of active ones
   QString eMIG = QStringLiteral("3.1");
   // The invoice-key constants of the point-of-sale software (hex key, base64 vector).
   QString eInvKey = QStringLiteral("7E21A9C05B3F86D4E09A1C7735B2F46E");

@@ -37,6 +37,10 @@ void readSettingKeys(const IniFile& ini, StoreConfig& c) {
   c.eFTPPort = wholeNumber(ini, "eFTPPort", defaults.eFTPPort);
   c.eFTPTimeout = wholeNumber(ini, "eFTPTimeout", defaults.eFTPTimeout);
   c.eFTPDataTimeout = wholeNumber(ini, "eFTPDataTimeout", defaults.eFTPDataTimeout);
+  // The service centre takes active connections; passive is for a store behind a firewall
+  // that the server cannot connect back through.
+  c.eFTPPassive = trim32(ini.value(kSection, QStringLiteral("eFTPPassive")))
+                      .compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0;
   const QString mig = trim32(orDefault(ini, "eMIG", defaults.eMIG));
   if (mig != QStringLiteral("3.1") && mig != QStringLiteral("4.1")) {
     throw ConfigError(QStringLiteral("eMIG 的值 '%1' 不是支援的版本 (3.1 或 4.1)").arg(mig));

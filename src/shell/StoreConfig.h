@@ -48,6 +48,7 @@ struct StoreConfig {
   int eFTPPort = 21;                     // eFTPPort
   int eFTPTimeout = 60;                  // eFTPTimeout, seconds to wait for a reply
   int eFTPDataTimeout = 10;              // eFTPDataTimeout, seconds for the data channel
+  bool eFTPPassive = false;              // eFTPPassive: "Y" for passive data connections
   QString eMIG = QStringLiteral("3.1");  // eMIG: message version, "3.1" or "4.1"
 };
 

@@ -90,12 +90,13 @@ TEST_F(StoreConfigTest, StartUpReadingTurnsKeysIntoRunningValues) {
          EXPECT_EQ(c.eFTPPort, 21);
          EXPECT_EQ(c.eFTPTimeout, 60);
          EXPECT_EQ(c.eFTPDataTimeout, 10);
+         EXPECT_FALSE(c.eFTPPassive);
          EXPECT_EQ(c.eMIG, QStringLiteral("3.1"));
        }},
       {"settings overridden",
        "admpar=sa\r\npwdpar=x\r\nAdmPwd=Adm1\r\neInvKey=00\r\n"
        "eInvIV=AA==\r\nOdbcDriver=FreeTDS\r\nOdbcAttributes=TDS_Version=7.4\r\nSetClock=N\r\n"
-       "eFTPPort=2121\r\neFTPTimeout=5\r\neFTPDataTimeout=2\r\neMIG=4.1\r\n",
+       "eFTPPort=2121\r\neFTPTimeout=5\r\neFTPDataTimeout=2\r\neMIG=4.1\r\neFTPPassive=y\r\n",
        [](auto& c) {
          EXPECT_EQ(c.admpar, QStringLiteral("sa"));
          EXPECT_EQ(c.pwdpar, QStringLiteral("x"));
@@ -108,10 +109,13 @@ TEST_F(StoreConfigTest, StartUpReadingTurnsKeysIntoRunningValues) {
          EXPECT_EQ(c.eFTPPort, 2121);
          EXPECT_EQ(c.eFTPTimeout, 5);
          EXPECT_EQ(c.eFTPDataTimeout, 2);
+         EXPECT_TRUE(c.eFTPPassive);
          EXPECT_EQ(c.eMIG, QStringLiteral("4.1"));
        }},
       {"SetClock other than N stays on", "SetClock=Y\r\n",
        [](auto& c) { EXPECT_TRUE(c.setClock); }},
+      {"eFTPPassive other than Y stays active", "eFTPPassive=N\r\n",
+       [](auto& c) { EXPECT_FALSE(c.eFTPPassive); }},
   };
   for (const ReadingCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,301 @@
+// The upload of many waiting files with their written-rows to a real FTP server (pyftpdlib on
+// loopback), timed side by side with lftp sending the same files to the same server in active
+// mode and ASCII type. Ours does more per file (the invoice-log check and entry, the archive
+// copy and delete), which is what the ratio is about. Prints both times and the ratio;
+// asserts nothing.
+#include "db/Connection.h"
+#include "einvoice/InvoiceLog.h"
+#include "schema/ChkTable.h"
+#include "shell/AppState.h"
+#include "upload/FtpClient.h"
+#include "upload/UploadTask.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+
+const QString kUser = QStringLiteral("bench");
+const QString kPassword = QStringLiteral("Bench-Pa55");
+
+class Quiet : public dt::shell::StatusOutput, public dt::shell::OperatorChannel {
+ public:
+  void activity(const QString&) override {}
+  void connectionLabel(Label, const QString&, Colour) override {}
+  void warning(const QString&) override {}
+  void error(const QString&) override {}
+  void information(const QString&) override {}
+  bool confirm(const QString&) override { return false; }
+};
+
+QString sourceFile(const QString& relative) {
+  QString source = QStringLiteral(__FILE__);
+  if (QFileInfo(source).isRelative()) {
+    source = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(source);
+  }
+  return QFileInfo(source).dir().filePath(relative);
+}
+
+QString fileName(int i) {
+  return QStringLiteral("12345678_AB%1_20170203140509.xml").arg(i, 8, 10, QLatin1Char('0'));
+}
+
+// A C0401 document of about 2.5 KB with LF line ends, as the exports write them.
+QByteArray document(int i) {
+  QByteArray doc = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Invoice>\n  <Main>\n";
+  doc +=
+      "    <InvoiceNumber>AB" + QByteArray::number(i).rightJustified(8, '0') + "</InvoiceNumber>\n";
+  for (int line = 0; line < 20; ++line) {
+    doc += "    <ProductItem><Description>商品" + QByteArray::number(line) +
+           "</Description><Quantity>1</Quantity><UnitPrice>10.5</UnitPrice>"
+           "<Amount>10.5</Amount><SequenceNumber>" +
+           QByteArray::number(line + 1) + "</SequenceNumber></ProductItem>\n";
+  }
+  return doc + "  </Main>\n</Invoice>\n";
+}
+
+bool writeFiles(const QString& dir, int n) {
+  for (int i = 1; i <= n; ++i) {
+    QFile f(QDir(dir).filePath(fileName(i)));
+    if (!f.open(QIODevice::WriteOnly) || f.write(document(i)) < 0) return false;
+  }
+  return true;
+}
+
+void writtenRows(dt::db::Connection& c, int n) {
+  c.beginTransaction();
+  for (int i = 1; i <= n; ++i) {
+    c.execute(QStringLiteral("insert into s_invuplog (stno,serial,invno,salno,ssts,filnm,sts2,"
+                             "remak,usrid,entdt) values ('001',1,?,?,'C0401',?,'1','產檔成功',"
+                             "'DT',getdate())"),
+              {QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0')),
+               QStringLiteral("S%1").arg(i, 7, 10, QLatin1Char('0')), fileName(i)});
+  }
+  c.commit();
+}
+
+// pyftpdlib through the tests' server script; returns its port, 0 when it did not start.
+quint16 startServer(QProcess& server, const QString& home, const QString& log) {
+  server.setStandardErrorFile(log);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DT_FTP_PASSWORD"), kPassword);
+  env.insert(QStringLiteral("PYTHONUNBUFFERED"), QStringLiteral("1"));
+  server.setProcessEnvironment(env);
+  server.start(QStringLiteral("/usr/bin/python3"),
+               {sourceFile(QStringLiteral("../tests/support/FtpTestServer.py")),
+                QStringLiteral("--home"), home, QStringLiteral("--user"), kUser});
+  QByteArray out;
+  while (!out.contains('\n') && server.waitForReadyRead(15000))
+    out += server.readAllStandardOutput();
+  return out.startsWith("PORT ") ? static_cast<quint16>(out.mid(5).trimmed().toUInt()) : 0;
+}
+
+double timeLftp(const QString& work, const QString& localDir, quint16 port) {
+  const QString script = QDir(work).filePath(QStringLiteral("lftp.script"));
+  QFile f(script);
+  if (!f.open(QIODevice::WriteOnly)) return -1;
+  f.write(QStringLiteral("set ftp:passive-mode off\nset net:max-retries 1\nset cmd:fail-exit yes\n"
+                         "set xfer:clobber on\nopen -u %1,%2 -p %3 127.0.0.1\n"
+                         "cd lftp/C0401/SRC\nlcd %4\nmput -a *.xml\nbye\n")
+              .arg(kUser, kPassword)
+              .arg(port)
+              .arg(localDir)
+              .toUtf8());
+  f.close();
+  QProcess lftp;
+  QElapsedTimer timer;
+  timer.start();
+  lftp.start(QStringLiteral("lftp"), {QStringLiteral("-f"), script});
+  if (!lftp.waitForFinished(600000) || lftp.exitCode() != 0) {
+    std::printf("lftp failed: %s\n", lftp.readAllStandardError().constData());
+    return -1;
+  }
+  return timer.elapsed() / 1000.0;
+}
+
+double timeOurs(const QString& work, quint16 port) {
+  Quiet quiet;
+  dt::shell::AppState app(quiet, quiet);
+  app.stno = QStringLiteral("001");
+  app.eInvPath = QDir(work).filePath(QStringLiteral("einv"));
+  app.eFTPIP = QStringLiteral("127.0.0.1");
+  app.ftpPort = port;
+  app.eFTPACC = kUser;
+  app.eFTPPWD = kPassword;
+  app.eFTPpath = QStringLiteral("ours");
+  app.getServerTime = QDateTime::currentDateTime();
+  app.eventPump = [] {};
+  dt::db::ConnectionSettings s;
+  s.server = QStringLiteral("sqlite");
+  s.database = QDir(work).filePath(QStringLiteral("local.db"));
+  app.local.setSettings(s);
+  app.local.open();
+  dt::upload::InvoiceUpload upload;
+  QElapsedTimer timer;
+  timer.start();
+  upload.INVUPLOAD(app, QStringLiteral("INVUPLOAD"));
+  return timer.elapsed() / 1000.0;
+}
+
+// The transfers alone: our client sending the same files with nothing around them.
+double timeClientAlone(const QString& localDir, quint16 port) {
+  dt::upload::FtpClient client;
+  QElapsedTimer timer;
+  timer.start();
+  client.connectToHost(QStringLiteral("127.0.0.1"), port);
+  client.login(kUser, kPassword);
+  client.changeDir(QStringLiteral("client"));
+  for (const QString& name : QDir(localDir).entryList(QDir::Files, QDir::Name)) {
+    client.storeFile(QDir(localDir).filePath(name), name);
+  }
+  client.quit();
+  return timer.elapsed() / 1000.0;
+}
+
+// Sockets in TIME_WAIT on this machine. Each transfer leaves one behind for a minute, and
+// with thousands of them the kernel's search for a free port slows every data connection
+// down, so a side measured right after the other would pay for the other's transfers.
+int timeWaitSockets() {
+  int count = 0;
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    QFile f(QString::fromLatin1(table));
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+      const QList<QByteArray> fields = line.simplified().split(' ');
+      if (fields.size() > 3 && fields.at(3) == "06") ++count;
+    }
+  }
+  return count;
+}
+
+void waitForFreePorts() {
+  QElapsedTimer timer;
+  timer.start();
+  while (timeWaitSockets() > 500 && timer.elapsed() < 70000) QThread::msleep(500);
+}
+
+struct Times {
+  double lftp = 0, ours = 0, alone = 0, check = 0, log = 0;
+};
+
+// The invoice-log statements of the run, each timed alone on the database the run left
+// (its written-rows and its "upload" rows): where the time goes besides the transfers.
+void timeLogStatements(const QString& work, int n, Times& t) {
+  Quiet quiet;
+  dt::shell::AppState app(quiet, quiet);
+  app.stno = QStringLiteral("001");
+  dt::db::ConnectionSettings s;
+  s.server = QStringLiteral("sqlite");
+  s.database = QDir(work).filePath(QStringLiteral("local.db"));
+  app.local.setSettings(s);
+  app.local.open();
+  QElapsedTimer timer;
+  timer.start();
+  for (int i = 1; i <= n; ++i) {
+    const QString invno = QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0'));
+    dt::einvoice::chkVoidInvNO(app, invno, QStringLiteral("C0401"), fileName(i));
+  }
+  t.check = timer.restart() / 1000.0;
+  for (int i = 1; i <= n; ++i) {
+    const QString invno = QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0'));
+    dt::einvoice::saveInvUPLog(app, app.stno, QStringLiteral("upload"), invno,
+                               QStringLiteral("C0401"), fileName(i), QStringLiteral("1"),
+                               QStringLiteral("上傳成功"));
+  }
+  t.log = timer.elapsed() / 1000.0;
+}
+
+int countFiles(const QString& dir) { return int(QDir(dir).entryList(QDir::Files).size()); }
+
+// One round in a fresh folder with a fresh server: lftp and ours (in the order given), then
+// our client alone.
+bool runRound(int n, bool lftpFirst, Times& t) {
+  QTemporaryDir work;
+  const QDir w(work.path());
+  const QString home = w.filePath(QStringLiteral("home"));
+  const QString lftpDir = w.filePath(QStringLiteral("lftp-src"));
+  const QString waiting = w.filePath(QStringLiteral("einv/C0401/SRC"));
+  for (const QString& d : {home + "/ours/C0401/SRC", home + "/lftp/C0401/SRC", home + "/client",
+                           lftpDir, waiting, w.filePath(QStringLiteral("einv/C0401/BAK"))}) {
+    QDir().mkpath(d);
+  }
+  {
+    dt::db::ConnectionSettings s;
+    s.server = QStringLiteral("sqlite");
+    s.database = w.filePath(QStringLiteral("local.db"));
+    dt::db::Connection c(s);
+    c.open();
+    dt::schema::ChkTable(c);
+    writtenRows(c, n);
+  }
+  if (!writeFiles(waiting, n) || !writeFiles(lftpDir, n)) {
+    std::printf("cannot write the files\n");
+    return false;
+  }
+  QProcess server;
+  const quint16 port = startServer(server, home, w.filePath(QStringLiteral("server.log")));
+  if (port == 0) {
+    std::printf("the FTP server did not start\n");
+    return false;
+  }
+  for (int side = 0; side < 2; ++side) {
+    waitForFreePorts();
+    if ((side == 0) == lftpFirst) {
+      t.lftp = timeLftp(work.path(), lftpDir, port);
+    } else {
+      t.ours = timeOurs(work.path(), port);
+    }
+  }
+  waitForFreePorts();
+  t.alone = timeClientAlone(lftpDir, port);
+  server.kill();
+  server.waitForFinished();
+  const int sent[] = {countFiles(home + "/lftp/C0401/SRC"), countFiles(home + "/ours/C0401/SRC"),
+                      countFiles(home + "/client"), countFiles(waiting)};
+  if (sent[0] != n || sent[1] != n || sent[2] != n || sent[3] != 0) {
+    std::printf("incomplete: lftp %d, ours %d, client %d sent; %d left waiting\n", sent[0], sent[1],
+                sent[2], sent[3]);
+    return false;
+  }
+  timeLogStatements(work.path(), n, t);
+  return true;
+}
+
+}  // namespace
+
+// Arguments: number of files (2000), number of rounds (2). The machine may be shared, so each
+// round is printed and the best time of each side is compared; the rounds take turns at which
+// side goes first, and each measurement waits until the ports of the one before are free.
+int main(int argc, char* argv[]) {
+  QCoreApplication qapp(argc, argv);
+  const QStringList args = qapp.arguments();
+  const int n = args.size() > 1 ? args.at(1).toInt() : 2000;
+  const int rounds = args.size() > 2 ? args.at(2).toInt() : 2;
+  std::printf("upload of %d waiting files (%.1f KB each) to pyftpdlib on loopback, active mode\n",
+              n, document(1).size() / 1024.0);
+  Times best;
+  for (int r = 1; r <= rounds; ++r) {
+    Times t;
+    if (!runRound(n, r % 2 == 1, t)) return 1;
+    std::printf(
+        "  round %d: lftp mput -a %6.2f s | INVUPLOAD %6.2f s (ratio %.2f) | FtpClient STOR only "
+        "%6.2f s | alone: chkVoidInvNO x%d %.2f s, saveInvUPLog x%d %.2f s\n",
+        r, t.lftp, t.ours, t.ours / t.lftp, t.alone, n, t.check, n, t.log);
+    if (r == 1 || t.lftp < best.lftp) best.lftp = t.lftp;
+    if (r == 1 || t.ours < best.ours) best.ours = t.ours;
+    if (r == 1 || t.alone < best.alone) best.alone = t.alone;
+  }
+  std::printf(
+      "  best: lftp %.2f s, INVUPLOAD %.2f s, ratio ours/lftp %.2f (goal <= 1.2); "
+      "FtpClient STOR only / lftp %.2f\n",
+      best.lftp, best.ours, best.ours / best.lftp, best.alone / best.lftp);
+  return 0;
+}

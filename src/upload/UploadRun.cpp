@@ -1,0 +1,169 @@
+#include "upload/UploadRun.h"
+
+#include "db/Connection.h"
+#include "db/SqlText.h"
+#include "einvoice/InvoiceLog.h"
+#include "schema/SheetLog.h"
+#include "shell/AppState.h"
+#include "upload/DateTimePlus.h"
+#include "upload/FtpClient.h"
+#include "upload/UploadArchive.h"
+
+#include <QFileInfo>
+
+namespace dt::upload {
+
+namespace {
+
+const QString kStatusTable = QStringLiteral("s_dtlog");
+// The invoice log keeps at most this much of a file name.
+constexpr int kLogNameLength = 100;
+// The document log's sheet and remark columns.
+constexpr int kSheetLength = 20;
+constexpr int kRemarkLength = 60;
+
+QString logName(const QString& name) { return name.left(kLogNameLength); }
+
+// The invoice number inside a message file's name (seller_invoice_time.xml), cut to ten
+// characters; empty for a name without a second part.
+QString invoiceNumberOf(const QString& name) {
+  const QStringList parts = name.split(QLatin1Char('_'));
+  return parts.size() < 2 ? QString() : parts.at(1).left(10);
+}
+
+}  // namespace
+
+UploadRun::UploadRun(shell::AppState& app, FtpClient& client, const QString& sACT)
+    : m_app(app),
+      m_client(client),
+      m_sACT(sACT),
+      m_version(einvoice::parseMigVersion(app.eMIG).value_or(einvoice::MigVersion::V31)) {}
+
+bool UploadRun::run() {
+  m_start = m_app.now();
+  m_sent = 0;
+  openStatusRow();
+  if (!enterBase()) return false;
+  for (einvoice::MessageType type : einvoice::kAllMessageTypes) uploadType(type);
+  updateStatusRow();
+  return true;
+}
+
+void UploadRun::openStatusRow() {
+  const QString sql = QStringLiteral("select * from s_dtlog where stno='") +
+                      db::sqlEscape(m_app.stno) + QStringLiteral("'") +
+                      QStringLiteral(" and item=") + QStringLiteral("'") + db::sqlEscape(m_sACT) +
+                      QStringLiteral("'");
+  m_status.emplace(m_app.local.openDataset(kStatusTable, sql));
+  if (m_status->rowCount() > 0) return;
+  m_status->append();
+  m_status->setValue(QStringLiteral("stno"), m_app.stno);
+  m_status->setValue(QStringLiteral("item"), m_sACT);
+  m_status->setValue(QStringLiteral("itmdsc"), QStringLiteral("電子發票上傳"));
+  m_status->setValue(QStringLiteral("trndt"), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+  m_status->setValue(QStringLiteral("usrid"), QStringLiteral("app"));
+  m_status->setValue(QStringLiteral("entdt"), m_app.now());
+  m_status->post();
+  // Read back, so that the update at the end addresses the row by the number the database
+  // gave it.
+  m_status.emplace(m_app.local.openDataset(kStatusTable, sql));
+}
+
+void UploadRun::updateStatusRow() {
+  m_status->first();
+  m_status->edit();
+  m_status->setValue(QStringLiteral("qty"), m_sent);
+  m_status->setValue(QStringLiteral("trndt"), datetimeplus(m_start, m_app.prmin));
+  m_status->setValue(QStringLiteral("enddt"), m_app.now());
+  m_status->post();
+}
+
+void UploadRun::missingDir(const QString& dir) {
+  schema::savesheetlog(
+      m_app, QStringLiteral("FTP_ERR"), QStringLiteral("8"),
+      (QStringLiteral("FTP查無") + dir + QStringLiteral("目錄")).left(kRemarkLength));
+}
+
+bool UploadRun::enterBase() {
+  // Empty parts (doubled, leading or trailing backslashes) and parts of blanks only name no
+  // directory and are passed over.
+  for (const QString& part : m_app.eFTPpath.trimmed().split(QLatin1Char('\\'))) {
+    const QString dir = part.trimmed();
+    if (dir.isEmpty()) continue;
+    if (!m_client.changeDir(dir)) {
+      missingDir(dir);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool UploadRun::enterTypeDirs(const QString& type) {
+  if (!m_client.changeDir(type)) {
+    missingDir(type);
+    return false;
+  }
+  if (!m_client.changeDir(QStringLiteral("SRC"))) {
+    missingDir(type + QStringLiteral("\\SRC"));
+    m_client.cdup();
+    return false;
+  }
+  return true;
+}
+
+void UploadRun::uploadType(einvoice::MessageType type) {
+  const QString typeText = einvoice::typeText(type, m_version);
+  const QDir waiting(QDir(m_app.eInvPath).filePath(typeText + QStringLiteral("/SRC")));
+  if (!QFileInfo(waiting.path()).isDir()) return;
+  if (!enterTypeDirs(typeText)) return;
+  // One listing: files that arrive while the run goes on wait for the next run.
+  const QStringList names = waiting.entryList(QDir::Files, QDir::Name);
+  for (const QString& name : names) uploadFile(typeText, waiting, name);
+  m_client.cdup();
+  m_client.cdup();
+}
+
+void UploadRun::uploadFile(const QString& type, const QDir& waiting, const QString& name) {
+  const QString invno = invoiceNumberOf(name);
+  if (invno.isEmpty()) {
+    // Not a message file (Thumbs.db, a note left by someone): it stays, and the log says
+    // which file is in the way.
+    schema::savesheetlog(m_app, name.left(kSheetLength), QStringLiteral("8"),
+                         QStringLiteral("上傳檔名不合法"));
+    return;
+  }
+  m_app.status.activity(QLatin1Char(' ') +
+                        m_app.now().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")) +
+                        QStringLiteral("上傳..") + name);
+  m_app.processPendingEvents();
+  if (!einvoice::chkVoidInvNO(m_app, invno, type, logName(name).trimmed())) {
+    einvoice::saveInvUPLog(m_app, m_app.stno, QStringLiteral("Verify"), invno, type, QString(),
+                           QStringLiteral("2"), QStringLiteral("上傳驗證失敗"));
+    return;
+  }
+  sendFile(type, waiting.filePath(name), name, invno);
+}
+
+void UploadRun::sendFile(const QString& type, const QString& path, const QString& name,
+                         const QString& invno) {
+  try {
+    m_client.storeFile(path, name);
+    ++m_sent;
+    einvoice::saveInvUPLog(m_app, m_app.stno, QStringLiteral("upload"), invno, type, logName(name),
+                           QStringLiteral("1"), QStringLiteral("上傳成功"));
+    archiveSentFile(path, QDir(m_app.eInvPath).filePath(type + QStringLiteral("/BAK")),
+                    archiveDay());
+  } catch (const std::exception&) {
+    einvoice::saveInvUPLog(m_app, m_app.stno, QStringLiteral("up_error"), invno, type, QString(),
+                           QStringLiteral("3"), QStringLiteral("上傳失敗"));
+  }
+}
+
+QString UploadRun::archiveDay() const {
+  // Every file archived while the program keeps running lands under the day it started.
+  // Without a recorded start (a harness that skipped the start-up) the run's own day serves.
+  const QDateTime day = m_app.getServerTime.isValid() ? m_app.getServerTime : m_start;
+  return day.toString(QStringLiteral("yyyyMMdd"));
+}
+
+}  // namespace dt::upload

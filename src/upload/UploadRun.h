@@ -1,0 +1,51 @@
+#pragma once
+
+#include "db/Dataset.h"
+#include "einvoice/MessageType.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QString>
+#include <optional>
+
+namespace dt::shell {
+class AppState;
+}
+
+namespace dt::upload {
+
+class FtpClient;
+
+// One upload run on an open, logged-in connection: the status row, the base directory on
+// the server, then each message type's waiting files in turn, and the status row's update.
+class UploadRun {
+ public:
+  UploadRun(shell::AppState& app, FtpClient& client, const QString& sACT);
+
+  // False when a directory of eFTPPath is missing on the server (logged; nothing was sent
+  // and the status row keeps its values); true when the run went through to the update of
+  // the status row. Errors outside a single file's transfer pass to the caller.
+  bool run();
+
+ private:
+  void openStatusRow();
+  void updateStatusRow();
+  bool enterBase();
+  void uploadType(einvoice::MessageType type);
+  bool enterTypeDirs(const QString& type);
+  void uploadFile(const QString& type, const QDir& waiting, const QString& name);
+  void sendFile(const QString& type, const QString& path, const QString& name,
+                const QString& invno);
+  void missingDir(const QString& dir);
+  QString archiveDay() const;
+
+  shell::AppState& m_app;
+  FtpClient& m_client;
+  QString m_sACT;
+  einvoice::MigVersion m_version;
+  QDateTime m_start;
+  int m_sent = 0;
+  std::optional<db::Dataset> m_status;
+};
+
+}  // namespace dt::upload

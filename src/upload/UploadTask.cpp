@@ -1,0 +1,71 @@
+#include "upload/UploadTask.h"
+
+#include "schema/SheetLog.h"
+#include "shell/AppState.h"
+#include "upload/UploadRun.h"
+
+#include <QFileInfo>
+
+namespace dt::upload {
+
+namespace {
+
+constexpr int kMsPerSecond = 1000;
+
+void showStart(shell::AppState& app) {
+  app.status.activity(QLatin1Char(' ') + app.now().toString(QStringLiteral("yyyy/MM/dd hh:mm")) +
+                      QStringLiteral(" 電子發票上傳至加值中心.."));
+  app.processPendingEvents();
+}
+
+}  // namespace
+
+FtpClientOptions ftpOptions(const shell::AppState& app) {
+  FtpClientOptions options;
+  options.readTimeoutMs = app.ftpTimeoutSeconds * kMsPerSecond;
+  options.dataTimeoutMs = app.ftpDataTimeoutSeconds * kMsPerSecond;
+  options.passive = app.ftpPassive;
+  return options;
+}
+
+InvoiceUpload::InvoiceUpload() = default;
+
+InvoiceUpload::~InvoiceUpload() = default;
+
+FtpClient& InvoiceUpload::client() {
+  // Made on first use, so that registering the task needs no network objects yet.
+  if (!m_client) m_client = std::make_unique<FtpClient>();
+  return *m_client;
+}
+
+bool InvoiceUpload::FTPConnection(shell::AppState& app) {
+  FtpClient& ftp = client();
+  ftp.setOptions(ftpOptions(app));
+  if (ftp.isConnected()) ftp.quit();
+  try {
+    ftp.connectToHost(app.eFTPIP, static_cast<quint16>(app.ftpPort));
+    ftp.login(app.eFTPACC, app.eFTPPWD);
+    return true;
+  } catch (const FtpError&) {
+    // The error's text stays out of the log: the row says what the operator can act on.
+    ftp.abort();
+    schema::savesheetlog(app, QStringLiteral("Error"), QStringLiteral("9"),
+                         QStringLiteral("FTP連線失敗"));
+    return false;
+  }
+}
+
+void InvoiceUpload::INVUPLOAD(shell::AppState& app, const QString& sACT) {
+  showStart(app);
+  if (app.eInvPath.isEmpty() || !QFileInfo(app.eInvPath).isDir()) {
+    schema::savesheetlog(app, QStringLiteral("Error"), QStringLiteral("9"),
+                         QStringLiteral("找不到電子發票產檔目錄"));
+    return;
+  }
+  if (!FTPConnection(app)) return;
+  UploadRun run(app, client(), sACT);
+  if (!run.run()) return;
+  if (client().isConnected()) client().quit();
+}
+
+}  // namespace dt::upload
