@@ -55,7 +55,16 @@ class Serve : public ::testing::Test {
 
   // Starts dtctl --config <store> `args`, optionally under faketime.
   void start(QProcess& p, const QStringList& args, const QString& fakeTime = QString()) {
-    p.setProcessEnvironment(environment());
+    QProcessEnvironment env = environment();
+    if (!fakeTime.isEmpty()) {
+      // faketime preloads its library ahead of everything; a sanitizer build of dtctl would
+      // refuse to start unless told that this order is fine.
+      const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+      env.insert(QStringLiteral("ASAN_OPTIONS"),
+                 (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
+                     QStringLiteral("verify_asan_link_order=0"));
+    }
+    p.setProcessEnvironment(env);
     const QStringList full = QStringList{QStringLiteral("--config"), m_config} + args;
     if (fakeTime.isEmpty()) {
       p.start(QStringLiteral(DT_DTCTL_PATH), full);
