@@ -87,6 +87,13 @@ const SchemaStep kMacidWidth = {
     " select name,prec from syscolumns where id=( select id from sysobjects where "
     "name='m_sysauto2') and name='macid'",
     " ALTER TABLE m_sysauto2 ALTER COLUMN macid nvarchar(6)"};
+// The upload asks the invoice log about every waiting file by its invoice number, and each
+// new row is numbered from the highest serial of its store and invoice. Without this index
+// both read the whole log, which grows by a few rows with every invoice the store issues.
+const SchemaStep kInvUpLogIndex = {
+    " select name from sysindexes where id=object_id('s_invuplog') and "
+    "name='IX_s_invuplog_invno'",
+    " CREATE INDEX IX_s_invuplog_invno ON s_invuplog (invno, stno)"};
 
 bool exists(db::Connection& local, const char* probe) {
   return !local.query(QString::fromLatin1(probe)).isEmpty();
@@ -125,6 +132,7 @@ void ChkTable(db::Connection& local) {
   ensureInvUpLog(local);
   ensure(local, kSysAuto2Table);
   widenMacid(local);
+  ensure(local, kInvUpLogIndex);
 }
 
 }  // namespace dt::schema

@@ -30,7 +30,7 @@ class ChkTableEngine : public test::EngineTest {
 };
 
 TEST_F(ChkTableEngine, EmptyDatabaseGetsAllNineTablesThenProbesOnly) {
-  EXPECT_EQ(statementsOfOneRun().size(), 11);
+  EXPECT_EQ(statementsOfOneRun().size(), 12);
   for (const char* table : {"s_dtlog", "s_dtlog2", "s_dtlog3", "s_dtLive", "m_sysauto", "T_Login",
                             "s_dtStart", "s_invuplog", "m_sysauto2"}) {
     EXPECT_NO_THROW(m_db.tableInfo(QString::fromLatin1(table))) << table;
@@ -39,6 +39,14 @@ TEST_F(ChkTableEngine, EmptyDatabaseGetsAllNineTablesThenProbesOnly) {
   EXPECT_TRUE(columnsOf(QStringLiteral("m_sysauto")).contains(QStringLiteral("idx_da")));
   EXPECT_TRUE(columnsOf(QStringLiteral("s_invuplog")).contains(QStringLiteral("remak")));
   EXPECT_EQ(macidPrec(), 6);
+  // The invoice log's index is listed; the engine's own index for the key is not.
+  EXPECT_EQ(scalar(QStringLiteral("select count(*) from sysindexes where "
+                                  "id=object_id('s_invuplog')"))
+                .toInt(),
+            1);
+  EXPECT_EQ(scalar(QStringLiteral("select name from sysindexes where id=object_id('s_invuplog')"))
+                .toString(),
+            QStringLiteral("IX_s_invuplog_invno"));
   EXPECT_TRUE(statementsOfOneRun().isEmpty());
 }
 
@@ -50,9 +58,10 @@ TEST_F(ChkTableEngine, OlderInvoiceLogGetsFilnmAndSts2) {
                      "CONSTRAINT PK_s_invuplog PRIMARY KEY CLUSTERED (stno ASC,serial "
                      "ASC,invno ASC))"));
   const QStringList invLog = statementsOfOneRun().filter(QStringLiteral("s_invuplog"));
-  ASSERT_EQ(invLog.size(), 2);
+  ASSERT_EQ(invLog.size(), 3);
   EXPECT_TRUE(invLog[0].contains(QStringLiteral("filnm")));
   EXPECT_TRUE(invLog[1].contains(QStringLiteral("sts2")));
+  EXPECT_TRUE(invLog[2].startsWith(QStringLiteral(" CREATE INDEX IX_s_invuplog_invno")));
   const QStringList cols = columnsOf(QStringLiteral("s_invuplog"));
   EXPECT_TRUE(cols.contains(QStringLiteral("filnm")));
   EXPECT_TRUE(cols.contains(QStringLiteral("sts2")));

@@ -32,6 +32,7 @@ enum Step {
   kInvUpLogSts2,
   kSysAuto2,
   kMacidWidth,
+  kInvUpLogIndex,
   kStepCount
 };
 const std::array<std::pair<const char*, const char*>, kStepCount> kText = {{
@@ -102,6 +103,9 @@ const std::array<std::pair<const char*, const char*>, kStepCount> kText = {{
     {" select name,prec from syscolumns where id=( select id from sysobjects where "
      "name='m_sysauto2') and name='macid'",
      " ALTER TABLE m_sysauto2 ALTER COLUMN macid nvarchar(6)"},
+    {" select name from sysindexes where id=object_id('s_invuplog') and "
+     "name='IX_s_invuplog_invno'",
+     " CREATE INDEX IX_s_invuplog_invno ON s_invuplog (invno, stno)"},
 }};
 
 QString probeOf(Step s) { return QString::fromLatin1(kText[s].first); }
@@ -148,25 +152,39 @@ TEST_F(ChkTableProtocol, ClosedConnectionSendsNothing) {
   EXPECT_EQ(seen, 0);
 }
 
-// A fresh database: every probe, byte for byte, and exactly the nine creations plus the two
-// m_sysauto additions, each right after its probe.
-TEST_F(ChkTableProtocol, EmptyDatabaseGetsElevenStatementsInStepOrder) {
-  const QStringList expected = {probeOf(kDtlog),        statementOf(kDtlog),
-                                probeOf(kDtlogEnddt),   probeOf(kDtlog2),
-                                statementOf(kDtlog2),   probeOf(kDtlog3),
-                                statementOf(kDtlog3),   probeOf(kDtLive),
-                                statementOf(kDtLive),   probeOf(kDtLivePrgnm),
-                                probeOf(kSysAuto),      statementOf(kSysAuto),
-                                probeOf(kSysAutoIdxTp), statementOf(kSysAutoIdxTp),
-                                probeOf(kSysAutoIdxDa), statementOf(kSysAutoIdxDa),
-                                probeOf(kLogin),        statementOf(kLogin),
-                                probeOf(kDtStart),      statementOf(kDtStart),
-                                probeOf(kInvUpLog),     statementOf(kInvUpLog),
-                                probeOf(kSysAuto2),     statementOf(kSysAuto2),
-                                probeOf(kMacidWidth)};
+// A fresh database: every probe, byte for byte, and exactly the nine creations, the two
+// m_sysauto additions and the invoice log's index, each right after its probe.
+TEST_F(ChkTableProtocol, EmptyDatabaseGetsTwelveStatementsInStepOrder) {
+  const QStringList expected = {probeOf(kDtlog),
+                                statementOf(kDtlog),
+                                probeOf(kDtlogEnddt),
+                                probeOf(kDtlog2),
+                                statementOf(kDtlog2),
+                                probeOf(kDtlog3),
+                                statementOf(kDtlog3),
+                                probeOf(kDtLive),
+                                statementOf(kDtLive),
+                                probeOf(kDtLivePrgnm),
+                                probeOf(kSysAuto),
+                                statementOf(kSysAuto),
+                                probeOf(kSysAutoIdxTp),
+                                statementOf(kSysAutoIdxTp),
+                                probeOf(kSysAutoIdxDa),
+                                statementOf(kSysAutoIdxDa),
+                                probeOf(kLogin),
+                                statementOf(kLogin),
+                                probeOf(kDtStart),
+                                statementOf(kDtStart),
+                                probeOf(kInvUpLog),
+                                statementOf(kInvUpLog),
+                                probeOf(kSysAuto2),
+                                statementOf(kSysAuto2),
+                                probeOf(kMacidWidth),
+                                probeOf(kInvUpLogIndex),
+                                statementOf(kInvUpLogIndex)};
   const QStringList sent = run();
   EXPECT_EQ(sent, expected);
-  EXPECT_EQ(statementsIn(sent).size(), 11);
+  EXPECT_EQ(statementsIn(sent).size(), 12);
   EXPECT_EQ(m_state->tables.size(), 9u);
 }
 
@@ -176,18 +194,19 @@ TEST_F(ChkTableProtocol, SecondRunSendsProbesOnly) {
   EXPECT_TRUE(statementsIn(second).isEmpty())
       << statementsIn(second).join(QLatin1Char('\n')).toStdString();
   // Now that s_invuplog exists, its three column probes run, in their order.
-  const QStringList expectedTail = {probeOf(kInvUpLog),      probeOf(kInvUpLogFilnm),
-                                    probeOf(kInvUpLogRemak), probeOf(kInvUpLogSts2),
-                                    probeOf(kSysAuto2),      probeOf(kMacidWidth)};
+  const QStringList expectedTail = {
+      probeOf(kInvUpLog), probeOf(kInvUpLogFilnm), probeOf(kInvUpLogRemak), probeOf(kInvUpLogSts2),
+      probeOf(kSysAuto2), probeOf(kMacidWidth),    probeOf(kInvUpLogIndex)};
   EXPECT_EQ(second.mid(second.size() - expectedTail.size()), expectedTail);
-  EXPECT_EQ(second.size(), 17);
+  EXPECT_EQ(second.size(), 18);
 }
 
+// A dropped invoice log takes its index with it: both come back, without column probes.
 TEST_F(ChkTableProtocol, MissingInvoiceLogIsCreatedWithoutColumnProbes) {
   runToCompletion();
   m_state->tables.erase(QStringLiteral("s_invuplog"));
   const QStringList sent = run();
-  EXPECT_EQ(statementsIn(sent), QStringList{statementOf(kInvUpLog)});
+  EXPECT_EQ(statementsIn(sent), (QStringList{statementOf(kInvUpLog), statementOf(kInvUpLogIndex)}));
   for (Step s : {kInvUpLogFilnm, kInvUpLogRemak, kInvUpLogSts2}) {
     EXPECT_FALSE(sent.contains(probeOf(s))) << s;
   }
@@ -199,7 +218,8 @@ TEST_F(ChkTableProtocol, OlderInvoiceLogGetsOnlyItsMissingColumnsInOrder) {
                                 "remak(50)", "usrid(16)", "entdt"});
   const QStringList statements = statementsIn(run());
   const QStringList invLog = statements.filter(QStringLiteral("s_invuplog"));
-  EXPECT_EQ(invLog, (QStringList{statementOf(kInvUpLogFilnm), statementOf(kInvUpLogSts2)}));
+  EXPECT_EQ(invLog, (QStringList{statementOf(kInvUpLogFilnm), statementOf(kInvUpLogSts2),
+                                 statementOf(kInvUpLogIndex)}));
 }
 
 TEST_F(ChkTableProtocol, OlderStatusTablesGetTheirAddedColumns) {

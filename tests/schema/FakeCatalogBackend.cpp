@@ -53,6 +53,7 @@ db::BatchResult FakeCatalogBackend::execute(const QString& sql, const QVariantLi
 db::BatchResult FakeCatalogBackend::probe(const QString& sql) const {
   db::BatchResult result;
   db::ResultSet rs;
+  if (sql.contains(QLatin1String("sysindexes"))) return indexProbe(sql);
   const QString byId = captured(sql, QStringLiteral("object_id\\('(\\w+)'\\)"));
   const QString table = byId.isEmpty() ? captured(sql, QStringLiteral("name='(\\w+)'\\)")) : byId;
   const QString column = captured(sql, QStringLiteral("\\) and name='(\\w+)'"));
@@ -68,14 +69,37 @@ db::BatchResult FakeCatalogBackend::probe(const QString& sql) const {
   return result;
 }
 
+db::BatchResult FakeCatalogBackend::indexProbe(const QString& sql) const {
+  db::ResultSet rs;
+  rs.columns = {QStringLiteral("name")};
+  const auto found = m_state->indexes.find(captured(sql, QStringLiteral("name='(\\w+)'")));
+  if (found != m_state->indexes.end()) rs.rows.push_back({found->first});
+  db::BatchResult result;
+  result.resultSets.push_back(rs);
+  return result;
+}
+
+void FakeCatalogBackend::createIndex(const QString& sql) {
+  const QString name = captured(sql, QStringLiteral("create\\s+index\\s+(\\w+)"));
+  const QString table = captured(sql, QStringLiteral("\\s+on\\s+(\\w+)"));
+  if (!m_state->tables.count(table)) throw db::DbError(QStringLiteral("No table ") + table);
+  if (m_state->indexes.count(name)) {
+    throw db::DbError(QStringLiteral("The index '%1' already exists.").arg(name), 1913);
+  }
+  m_state->indexes[name] = table;
+}
+
 // Takes "name type" from each comma-separated piece of the column list; key clauses and
 // the pieces that IDENTITY(1,1) and the key lists split off are not columns.
 void FakeCatalogBackend::create(const QString& sql) {
+  if (!captured(sql, QStringLiteral("create\\s+(index)\\s")).isEmpty()) return createIndex(sql);
   const QString table = captured(sql, QStringLiteral("create\\s+table\\s+(\\w+)"));
   if (m_state->tables.count(table)) {
     throw db::DbError(
         QStringLiteral("There is already an object named '%1' in the database.").arg(table), 2714);
   }
+  // Indexes of a table dropped earlier went with it.
+  std::erase_if(m_state->indexes, [&](const auto& index) { return index.second == table; });
   std::vector<Column>& cols = m_state->tables[table];
   QString body = sql.mid(sql.indexOf(QLatin1Char('(')) + 1);
   body.remove(QLatin1Char('[')).remove(QLatin1Char(']'));

@@ -11,8 +11,9 @@
 namespace dt::schema::test {
 
 // A scripted server that knows just enough of a catalogue to answer the schema probes:
-// object_id('t'), the syscolumns look-ups by table and column name (with prec), CREATE
-// TABLE, ALTER TABLE ... ADD and ALTER COLUMN. Every text it receives is recorded, and it
+// object_id('t'), the syscolumns look-ups by table and column name (with prec), the
+// sysindexes look-up by index name, CREATE TABLE, CREATE INDEX, ALTER TABLE ... ADD and
+// ALTER COLUMN. Every text it receives is recorded, and it
 // can be told to refuse the n-th one, as a server without permission would.
 class FakeCatalogBackend : public db::Backend {
  public:
@@ -22,6 +23,7 @@ class FakeCatalogBackend : public db::Backend {
   };
   struct State {
     std::map<QString, std::vector<Column>> tables;  // lower-case table name
+    std::map<QString, QString> indexes;             // lower-case index name -> its table
     QStringList sent;
     int refuseAt = -1;  // index into sent of the text to refuse
     bool open = false;
@@ -44,7 +46,9 @@ class FakeCatalogBackend : public db::Backend {
 
  private:
   db::BatchResult probe(const QString& sql) const;
+  db::BatchResult indexProbe(const QString& sql) const;
   void create(const QString& sql);
+  void createIndex(const QString& sql);
   void alter(const QString& sql);
 
   std::shared_ptr<State> m_state;

@@ -24,6 +24,13 @@ QStringList CatalogViews::createSql() {
           "p.type AS typename FROM main.sqlite_master m "
           "JOIN pragma_table_info(m.name) p WHERE ") +
           ownTables,
+      // Indexes made by CREATE INDEX; SQLite's own ones for keys are left out, as SQL
+      // Server lists a key's index under the key's name.
+      QStringLiteral(
+          "CREATE TEMP VIEW IF NOT EXISTS sysindexes AS SELECT tsql_objid(m.tbl_name) AS id, "
+          "m.name COLLATE tsql AS name FROM main.sqlite_master m WHERE m.type = 'index' AND "
+          "m.name NOT LIKE 'sqlite!_%' ESCAPE '!' AND m.tbl_name NOT LIKE 'dt!_engine!_%' "
+          "ESCAPE '!'"),
   };
 }
 
