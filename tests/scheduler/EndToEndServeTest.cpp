@@ -3,13 +3,16 @@
 #include "scheduler/ErrorBox.h"
 #include "scheduler/Scheduler.h"
 #include "scheduler/StandardStartup.h"
+#include "scheduler/StandardTasks.h"
 #include "scheduler/Startup.h"
 #include "scheduler/TaskRegistry.h"
 #include "shell/AppState.h"
 #include "shell/SystemClockSetter.h"
+#include "support/FtpServerFixture.h"
 #include "support/Recorders.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -27,9 +30,10 @@ class ClockRecorder : public shell::SystemClockSetter {
 };
 
 // The program as `dtctl serve` runs it, in one process: the start-up sequence and the
-// start-up step with the standard hooks, the schedule tick and the runner, on a store whose
-// database is an embedded one with the point-of-sale tables and a due invoice. The server's
-// clock is injected, and the handlers are called as their timers would call them.
+// start-up step with the standard hooks, the schedule tick and the runner with the standard
+// tasks, on a store whose database is an embedded one with the point-of-sale tables and a
+// due invoice, and a real FTP server as the service centre. The server's clock is injected,
+// and the handlers are called as their timers would call them.
 class EndToEndServe : public ::testing::Test {
  protected:
   EndToEndServe() {
@@ -39,7 +43,13 @@ class EndToEndServe : public ::testing::Test {
     ini.write(
         "[DT]\r\nSTNO=001\r\nMACID=01\r\nSVR1=sqlite\r\nDBNM1=remote.db\r\nSVR2=sqlite\r\n"
         "DBNM2=local.db\r\nOUTimer=5\r\nSetClock=Y\r\neInvPath=" +
-        m_dir.filePath(QStringLiteral("einv")).toUtf8() + "\r\n");
+        m_dir.filePath(QStringLiteral("einv")).toUtf8() + "\r\neFTPIP=" + m_centre.host().toUtf8() +
+        "\r\neFTPPort=" + QByteArray::number(m_centre.port()) + "\r\neFTPACC=" +
+        m_centre.user().toUtf8() + "\r\neFTPPWD=" + m_centre.password().toUtf8() + "\r\n");
+    QDir().mkpath(m_dir.filePath(QStringLiteral("einv")));
+    m_centre.makeDir(QStringLiteral("C0401/SRC"));
+    registerStandardTasks(registry);
+    state.blVerify = true;
     ini.close();
     state.configPath = m_config;
     state.serverClock = [this] { return m_now; };
@@ -68,6 +78,7 @@ class EndToEndServe : public ::testing::Test {
   int count(const QString& sql) { return state.local.query(sql).value(0).toInt(); }
 
   QTemporaryDir m_dir;
+  dt::test::FtpServerFixture m_centre;
   QString m_config;
   QDateTime m_now = at(QStringLiteral("07:58:20"));  // a Friday
   dt::test::OperatorRecorder op;
@@ -127,6 +138,24 @@ TEST_F(EndToEndServe, StartUpTickAndRunnerWorkTheDueTasksOff) {
   EXPECT_EQ(status.activities.last(), QStringLiteral(" 2017/02/03 08:03 傳送完成...."));
   EXPECT_TRUE(state.timerExecTask.isActive());
   EXPECT_TRUE(op.messages.empty()) << op.messages.front().text.toStdString();
+
+  // The invoice went out as a message, reached the service centre and was archived under
+  // the day the program started, with its written-row and its upload row.
+  const QStringList sent =
+      QDir(m_centre.homePath() + QStringLiteral("/C0401/SRC")).entryList(QDir::Files);
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_TRUE(sent.first().contains(QStringLiteral("_AB12345678_"))) << sent.first().toStdString();
+  EXPECT_TRUE(QDir(m_dir.filePath(QStringLiteral("einv/C0401/SRC"))).isEmpty());
+  EXPECT_TRUE(
+      QFile::exists(m_dir.filePath(QStringLiteral("einv/C0401/BAK/20170203/")) + sent.first()));
+  EXPECT_EQ(count(QStringLiteral("select count(*) from s_invuplog where invno='AB12345678' and "
+                                 "sts2='1' and salno='upload' and filnm='") +
+                  sent.first() + QStringLiteral("'")),
+            1);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from s_invuplog where sts2<>'1'")), 0);
+  EXPECT_EQ(count(QStringLiteral("select qty from s_dtlog where stno='001' and "
+                                 "item='INVUPLOAD'")),
+            1);
 
   // The next tick lies inside the window that already ran: nothing more today.
   m_now = at(QStringLiteral("08:08:21"), 470);
