@@ -279,6 +279,10 @@ int main(int argc, char* argv[]) {
   const QStringList args = qapp.arguments();
   const int n = args.size() > 1 ? args.at(1).toInt() : 2000;
   const int rounds = args.size() > 2 ? args.at(2).toInt() : 2;
+  if (n < 1 || rounds < 1) {
+    std::printf("usage: upload_bench [FILES [ROUNDS]]  (defaults 2000 and 2)\n");
+    return 2;
+  }
   std::printf("upload of %d waiting files (%.1f KB each) to pyftpdlib on loopback, active mode\n",
               n, document(1).size() / 1024.0);
   Times best;
