@@ -3,11 +3,12 @@
 #include "fixtures/PosFixture.h"
 #include "shell/StoreConfig.h"
 
+#include "support/DtctlProcess.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 // `dtctl demo` as the demo script and an installer run it: the built program makes a store
@@ -17,28 +18,9 @@ namespace {
 
 using dt::db::Connection;
 
-struct Outcome {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+using Outcome = dt::test::DtctlOutcome;
 
-Outcome dtctl(const QStringList& args, const QString& tmp) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("TMPDIR"), tmp);
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral(DT_DTCTL_PATH), args);
-  Outcome r;
-  if (!p.waitForFinished(120000)) {
-    ADD_FAILURE() << "dtctl did not finish: " << p.errorString().toStdString();
-    return r;
-  }
-  r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = QString::fromUtf8(p.readAllStandardOutput());
-  r.err = QString::fromUtf8(p.readAllStandardError());
-  return r;
-}
+Outcome dtctl(const QStringList& args, const QString& tmp) { return dt::test::runDtctl(args, tmp); }
 
 long long scalar(Connection& db, const QString& sql) {
   dt::db::Rowset rows = db.query(sql);

@@ -1,18 +1,15 @@
+#include "support/DtctlProcess.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 // Runs the built dtctl as scripts and support staff do, on a configuration whose two
 // connections are embedded databases in a temporary folder.
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+using Outcome = dt::test::DtctlOutcome;
 
 class Dtctl : public ::testing::Test {
  protected:
@@ -33,21 +30,7 @@ class Dtctl : public ::testing::Test {
   // dtctl with `args`; TMPDIR points into the test's folder, so the default configuration
   // location is there too and nothing is made in the real home.
   Outcome dtctl(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), m_dir.filePath(QStringLiteral("tmp")));
-    QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(DT_DTCTL_PATH), args);
-    Outcome r;
-    if (!p.waitForFinished(60000)) {
-      ADD_FAILURE() << "dtctl did not finish: " << p.errorString().toStdString();
-      return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return dt::test::runDtctl(args, m_dir.filePath(QStringLiteral("tmp")));
   }
 
   Outcome sql(const QString& text, const QStringList& more = {}) {

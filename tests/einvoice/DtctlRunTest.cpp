@@ -2,10 +2,11 @@
 #include "fixtures/PosFixture.h"
 #include "schema/ChkTable.h"
 
+#include "support/DtctlProcess.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -13,11 +14,7 @@
 namespace dt::einvoice {
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+using Outcome = dt::test::DtctlOutcome;
 
 class DtctlRun : public ::testing::Test {
  protected:
@@ -59,18 +56,7 @@ class DtctlRun : public ::testing::Test {
   }
 
   Outcome dtctl(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(DT_DTCTL_PATH),
-            QStringList{QStringLiteral("--config"), m_config} + args);
-    Outcome r;
-    if (!p.waitForFinished(60000)) {
-      ADD_FAILURE() << "dtctl did not finish: " << p.errorString().toStdString();
-      return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return dt::test::runDtctl(QStringList{QStringLiteral("--config"), m_config} + args);
   }
 
   QStringList srcFiles(const QString& type) {

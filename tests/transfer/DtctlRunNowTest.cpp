@@ -5,20 +5,17 @@
 #include "fixtures/PosFixture.h"
 #include "schema/ChkTable.h"
 
+#include "support/DtctlProcess.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace dt::transfer {
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+using Outcome = dt::test::DtctlOutcome;
 
 class DtctlRunNow : public ::testing::Test {
  protected:
@@ -65,19 +62,9 @@ class DtctlRunNow : public ::testing::Test {
   }
 
   Outcome dtctl(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(DT_DTCTL_PATH),
-            QStringList{QStringLiteral("--config"), m_dir.filePath(QStringLiteral("store.ini"))} +
-                args);
-    Outcome r;
-    if (!p.waitForFinished(60000)) {
-      ADD_FAILURE() << "dtctl did not finish: " << p.errorString().toStdString();
-      return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return dt::test::runDtctl(
+        QStringList{QStringLiteral("--config"), m_dir.filePath(QStringLiteral("store.ini"))} +
+        args);
   }
 
   QTemporaryDir m_dir;
