@@ -4,6 +4,7 @@
 // for the mark and its log row. Prints records per second and the growth of the peak
 // resident memory per due record; asserts nothing. Each measured run is a process of its
 // own, so that one run's peak does not hide the other's.
+#include "QuietState.h"
 #include "db/Connection.h"
 #include "einvoice/MessageExports.h"
 #include "schema/ChkTable.h"
@@ -86,16 +87,6 @@ long vmHwmKb() {
 }
 
 // ---------------------------------------------------------------- our program
-
-class Quiet : public dt::shell::StatusOutput, public dt::shell::OperatorChannel {
- public:
-  void activity(const QString&) override {}
-  void connectionLabel(Label, const QString&, Colour) override {}
-  void warning(const QString&) override {}
-  void error(const QString&) override {}
-  void information(const QString&) override {}
-  bool confirm(const QString&) override { return false; }
-};
 
 dt::db::ConnectionSettings engineSettings(const QString& file) {
   dt::db::ConnectionSettings s;

@@ -3,6 +3,7 @@
 // mode and ASCII type. Ours does more per file (the invoice-log check and entry, the archive
 // copy and delete), which is what the ratio is about. Prints both times and the ratio;
 // asserts nothing.
+#include "QuietState.h"
 #include "db/Connection.h"
 #include "einvoice/InvoiceLog.h"
 #include "schema/ChkTable.h"
@@ -25,16 +26,6 @@ namespace {
 
 const QString kUser = QStringLiteral("bench");
 const QString kPassword = QStringLiteral("Bench-Pa55");
-
-class Quiet : public dt::shell::StatusOutput, public dt::shell::OperatorChannel {
- public:
-  void activity(const QString&) override {}
-  void connectionLabel(Label, const QString&, Colour) override {}
-  void warning(const QString&) override {}
-  void error(const QString&) override {}
-  void information(const QString&) override {}
-  bool confirm(const QString&) override { return false; }
-};
 
 QString sourceFile(const QString& relative) {
   QString source = QStringLiteral(__FILE__);

@@ -2,10 +2,10 @@
 
 #include "cli/Command.h"
 #include "db/DbError.h"
-#include "demo/DemoError.h"
 #include "shell/ConfigError.h"
 #include "shell/ConfigPath.h"
 #include "shell/StoreConfig.h"
+#include "shell/TextError.h"
 
 namespace dt::cli {
 
@@ -30,9 +30,7 @@ int CliContext::guarded(const std::function<void()>& work) {
     return kExitOk;
   } catch (const db::DbError& e) {
     problem = e.message();
-  } catch (const shell::ConfigError& e) {
-    problem = e.message();
-  } catch (const demo::DemoError& e) {
+  } catch (const shell::TextError& e) {  // the configuration's, the demo builder's
     problem = e.message();
   }
   m_out.flush();

@@ -1,5 +1,7 @@
 #include "demo/DemoSales.h"
 
+#include "db/RowInsert.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -94,23 +96,8 @@ DemoSales::DemoSales(db::Connection& db, DemoStoreInfo store, QDate day, quint32
                      einvoice::InvoiceKeySettings keys)
     : m_db(db), m_store(std::move(store)), m_day(day), m_random(seed), m_keys(std::move(keys)) {}
 
-void DemoSales::insert(db::Connection& db, const QString& table,
-                       const std::vector<std::pair<QString, QVariant>>& values) {
-  QStringList names;
-  QStringList markers;
-  QVariantList params;
-  for (const auto& [name, value] : values) {
-    names << name;
-    markers << QStringLiteral("?");
-    params << value;
-  }
-  db.execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                 .arg(table, names.join(QLatin1Char(',')), markers.join(QLatin1Char(','))),
-             params);
-}
-
 void DemoSales::addMasterData() {
-  insert(m_db, QStringLiteral("p_store"),
+  db::insertRow(m_db, QStringLiteral("p_store"),
          {{"stno", m_store.stno},
           {"stnm", QStringLiteral("示範便利商店 南京東路門市")},
           {"bizno", QStringLiteral("24549210")},
@@ -119,18 +106,18 @@ void DemoSales::addMasterData() {
           {"fax", QStringLiteral("02-25071235")},
           {"CMCON", QStringLiteral("陳美玲")}});
   for (const ItemDef& item : kItems) {
-    insert(m_db, QStringLiteral("p_items"),
+    db::insertRow(m_db, QStringLiteral("p_items"),
            {{"merno", QString::fromLatin1(item.merno)},
             {"mernm", QString::fromUtf8(item.name)},
             {"saltax", item.taxFree ? QStringLiteral("2") : QStringLiteral("1")},
             {"price", item.price}});
   }
-  insert(m_db, QStringLiteral("m_sysusr"),
+  db::insertRow(m_db, QStringLiteral("m_sysusr"),
          {{"suser", QStringLiteral("admin")},
           {"spasd", QStringLiteral("1234")},
           {"ssecu", QStringLiteral("1")},
           {"susrnm", QStringLiteral("店長")}});
-  insert(m_db, QStringLiteral("m_sysusr"),
+  db::insertRow(m_db, QStringLiteral("m_sysusr"),
          {{"suser", QStringLiteral("clerk")},
           {"spasd", QStringLiteral("5678")},
           {"ssecu", QStringLiteral("2")},
@@ -254,7 +241,7 @@ void DemoSales::chooseBuyer(Sale& sale) {
 }
 
 void DemoSales::writeSale(const Sale& sale, DemoCounts& counts) {
-  insert(m_db, QStringLiteral("p_salsth"),
+  db::insertRow(m_db, QStringLiteral("p_salsth"),
          {{"stno", m_store.stno},
           {"salno", sale.salno},
           {"macid", m_store.macid},
@@ -271,7 +258,7 @@ void DemoSales::writeSale(const Sale& sale, DemoCounts& counts) {
   const QString lineTable =
       sale.special == Special::Cancelled ? QStringLiteral("p_salded") : QStringLiteral("p_salstd");
   for (const Line& line : sale.lines) {
-    insert(m_db, lineTable,
+    db::insertRow(m_db, lineTable,
            {{"stno", m_store.stno},
             {"salno", sale.salno},
             {"macid", m_store.macid},
@@ -285,7 +272,7 @@ void DemoSales::writeSale(const Sale& sale, DemoCounts& counts) {
             {"remark", QVariant()},
             {"usrid", clerkOf(sale.index)}});
   }
-  insert(m_db, QStringLiteral("p_paydtl"),
+  db::insertRow(m_db, QStringLiteral("p_paydtl"),
          {{"stno", m_store.stno},
           {"salno", sale.salno},
           {"seq", 1},
@@ -307,7 +294,7 @@ void DemoSales::writeInvoice(const Sale& sale) {
                 QStringLiteral("%1").arg((sale.radm.toInt() + 1) % 10000, 4, 10, QLatin1Char('0'))
           : sale.invno + sale.radm;
   const QDateTime voidAt = std::min(sale.time.addSecs(5400), at(kLastSecond));
-  insert(m_db, QStringLiteral("P_INVDTL"),
+  db::insertRow(m_db, QStringLiteral("P_INVDTL"),
          {{"stno", m_store.stno},
           {"salno", sale.salno},
           {"serial", 1},
@@ -334,7 +321,7 @@ void DemoSales::writeInvoice(const Sale& sale) {
 }
 
 void DemoSales::writeCancellation(const Sale& sale) {
-  insert(m_db, QStringLiteral("p_saldeh"),
+  db::insertRow(m_db, QStringLiteral("p_saldeh"),
          {{"stno", m_store.stno},
           {"salno", sale.salno},
           {"macid", m_store.macid},
@@ -360,7 +347,7 @@ void DemoSales::writeAllowance(const Sale& sale, int number, bool cancelled) {
     const double lineTax = line.item->taxFree ? 0 : taxIn(lineTotal);
     total += lineTotal;
     tax += lineTax;
-    insert(m_db, QStringLiteral("m_retsd"),
+    db::insertRow(m_db, QStringLiteral("m_retsd"),
            {{"retno", retno},
             {"seq", static_cast<int>(i) + 1},
             {"stno", m_store.stno},
@@ -381,7 +368,7 @@ void DemoSales::writeAllowance(const Sale& sale, int number, bool cancelled) {
   }
   const QVariant caldt =
       cancelled ? QVariant(std::min(retdt.addSecs(1200), at(kLastSecond))) : QVariant();
-  insert(m_db, QStringLiteral("m_retsh"),
+  db::insertRow(m_db, QStringLiteral("m_retsh"),
          {{"retno", retno},
           {"retdt", retdt},
           {"retp", 1},
@@ -423,7 +410,7 @@ void DemoSales::writeOtherReturns(const std::vector<Sale>& sales) {
                           QStringLiteral("%1").arg(900 + made);
     const QDateTime retdt = std::min(sale.time.addSecs(3600), at(kLastSecond));
     const double tax = line.item->taxFree ? 0 : taxIn(line.item->price);
-    insert(m_db, QStringLiteral("m_retsd"),
+    db::insertRow(m_db, QStringLiteral("m_retsd"),
            {{"retno", retno},
             {"seq", 1},
             {"stno", m_store.stno},
@@ -441,7 +428,7 @@ void DemoSales::writeOtherReturns(const std::vector<Sale>& sales) {
             {"remark", QVariant()},
             {"usrid", QStringLiteral("admin")},
             {"entdt", retdt}});
-    insert(m_db, QStringLiteral("m_retsh"),
+    db::insertRow(m_db, QStringLiteral("m_retsh"),
            {{"retno", retno},
             {"retdt", retdt},
             {"retp", 1},

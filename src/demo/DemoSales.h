@@ -57,10 +57,6 @@ class DemoSales {
   // The day's sales, in one transaction. Returns what it wrote.
   DemoCounts addDay();
 
-  // Inserts one row with parameters; a null QVariant goes in as NULL.
-  static void insert(db::Connection& db, const QString& table,
-                     const std::vector<std::pair<QString, QVariant>>& values);
-
  private:
   struct Line;
   struct Sale;

@@ -1,6 +1,7 @@
 #include "demo/DemoStore.h"
 
 #include "db/Connection.h"
+#include "db/RowInsert.h"
 #include "demo/DemoError.h"
 #include "demo/PosSchema.h"
 #include "schema/ChkTable.h"
@@ -174,7 +175,7 @@ int DemoStore::addSchedule(db::Connection& local) {
         {"usrid", QStringLiteral("app")},
         {"entdt", QDateTime(m_options.day, QTime(6, 0))}};
     for (int day = 0; day <= 6; ++day) row.emplace_back(QStringLiteral("w%1").arg(day), true);
-    DemoSales::insert(local, QStringLiteral("m_sysauto2"), row);
+    db::insertRow(local, QStringLiteral("m_sysauto2"), row);
   }
   return seq;
 }

@@ -1,5 +1,6 @@
 #include "screens/TFrmDTlog.h"
 
+#include "screens/DialogButton.h"
 #include "screens/TFrmPwd.h"
 #include "screens/WorkAreaCenter.h"
 #include "shell/AppState.h"
@@ -52,14 +53,10 @@ TFrmDTlog::TFrmDTlog(shell::AppState& state, TFrmPwd& password, QWidget* parent)
   buildPage(HistoryPage, QStringLiteral(" 流水紀錄"), transferColumns());
   buildPage(InvoicePage, QStringLiteral("發票紀錄"), invoiceColumns());
 
-  Btn = new QPushButton(QStringLiteral("重 傳(&R)"), this);
-  Btn->setObjectName(QStringLiteral("Btn"));
+  Btn = dialogButton(QStringLiteral("重 傳(&R)"), "Btn", this);
   Btn->hide();
-  BtnEdit = new QPushButton(QStringLiteral("刪 除(&D)"), this);
-  BtnEdit->setObjectName(QStringLiteral("BtnEdit"));
-  cxButton2 = new QPushButton(QStringLiteral("離 開(&X)"), this);
-  cxButton2->setObjectName(QStringLiteral("cxButton2"));
-  for (QPushButton* b : {Btn, BtnEdit, cxButton2}) b->setAutoDefault(false);
+  BtnEdit = dialogButton(QStringLiteral("刪 除(&D)"), "BtnEdit", this);
+  cxButton2 = dialogButton(QStringLiteral("離 開(&X)"), "cxButton2", this);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Btn);

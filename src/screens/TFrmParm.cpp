@@ -1,5 +1,6 @@
 #include "screens/TFrmParm.h"
 
+#include "screens/DialogButton.h"
 #include "screens/ParmGrid.h"
 #include "screens/WorkAreaCenter.h"
 #include "shell/AppState.h"
@@ -97,12 +98,8 @@ TFrmParm::TFrmParm(shell::AppState& state, Hooks hooks, QWidget* parent)
   ListBox1->addItems({kParamName, kEInvName});
   ListBox1->setFixedWidth(110);
   VGrid = new ParmGrid(this);
-  BtnOK = new QPushButton(QStringLiteral("確定(&O)"), this);
-  BtnOK->setObjectName(QStringLiteral("BtnOK"));
-  BtnExit = new QPushButton(QStringLiteral("離開(&X)"), this);
-  BtnExit->setObjectName(QStringLiteral("BtnExit"));
-  BtnOK->setAutoDefault(false);
-  BtnExit->setAutoDefault(false);
+  BtnOK = dialogButton(QStringLiteral("確定(&O)"), "BtnOK", this);
+  BtnExit = dialogButton(QStringLiteral("離開(&X)"), "BtnExit", this);
 
   auto* body = new QHBoxLayout;
   body->addWidget(ListBox1);

@@ -1,5 +1,6 @@
 #include "screens/TFrmPwd.h"
 
+#include "screens/DialogButton.h"
 #include "screens/WorkAreaCenter.h"
 #include "shell/AppState.h"
 #include "shell/TextRules.h"
@@ -28,13 +29,9 @@ TFrmPwd::TFrmPwd(shell::AppState& state, QWidget* parent) : QDialog(parent), m_s
   auto* note = new QLabel(QStringLiteral("※請注意字元大小寫"), this);
   note->setObjectName(QStringLiteral("Label2"));
   note->setStyleSheet(QStringLiteral("color: blue"));
-  BtnOK = new QPushButton(QStringLiteral("確定(&O)"), this);
-  BtnOK->setObjectName(QStringLiteral("BtnOK"));
-  BtnExit = new QPushButton(QStringLiteral("離開(&X)"), this);
-  BtnExit->setObjectName(QStringLiteral("BtnExit"));
   // Enter in the field checks once, through the field's own handler, not a default button.
-  BtnOK->setAutoDefault(false);
-  BtnExit->setAutoDefault(false);
+  BtnOK = dialogButton(QStringLiteral("確定(&O)"), "BtnOK", this);
+  BtnExit = dialogButton(QStringLiteral("離開(&X)"), "BtnExit", this);
 
   auto* field = new QHBoxLayout;
   field->addWidget(caption);

@@ -1,5 +1,6 @@
 #include "screens/TFrmTimeSelect.h"
 
+#include "screens/DialogButton.h"
 #include "db/Dataset.h"
 #include "screens/TFrmDTlog.h"
 #include "screens/WorkAreaCenter.h"
@@ -59,12 +60,8 @@ TFrmTimeSelect::TFrmTimeSelect(shell::AppState& state, TFrmDTlog& log, QWidget* 
   auto* caption = new QLabel(QStringLiteral("銷貨單號"), slip);
   EditSalno = new QLineEdit(QStringLiteral("SA"), slip);
   EditSalno->setObjectName(QStringLiteral("EditSalno"));
-  BtnSalno = new QPushButton(QStringLiteral("確定"), slip);
-  BtnSalno->setObjectName(QStringLiteral("BtnSalno"));
-  BtnExit = new QPushButton(QStringLiteral("離開"), slip);
-  BtnExit->setObjectName(QStringLiteral("BtnExit"));
-  BtnSalno->setAutoDefault(false);
-  BtnExit->setAutoDefault(false);
+  BtnSalno = dialogButton(QStringLiteral("確定"), "BtnSalno", slip);
+  BtnExit = dialogButton(QStringLiteral("離開"), "BtnExit", slip);
   slipRow->addWidget(caption);
   slipRow->addWidget(EditSalno, 1);
   slipRow->addWidget(BtnSalno);
@@ -86,10 +83,8 @@ TFrmTimeSelect::TFrmTimeSelect(shell::AppState& state, TFrmDTlog& log, QWidget* 
 }
 
 QPushButton* TFrmTimeSelect::timeButton(const QString& caption, const char* name) {
-  auto* button = new QPushButton(caption, this);
-  button->setObjectName(QString::fromLatin1(name));
+  QPushButton* button = dialogButton(caption, name, this);
   button->setMinimumSize(80, 60);
-  button->setAutoDefault(false);
   return button;
 }
 

@@ -1,5 +1,6 @@
 #include "screens/TfrmLogin.h"
 
+#include "screens/DialogButton.h"
 #include "screens/WorkAreaCenter.h"
 #include "shell/AppState.h"
 #include "shell/TextRules.h"
@@ -29,9 +30,7 @@ TfrmLogin::TfrmLogin(shell::AppState& state, QStringList arguments, QWidget* par
   edPass = new QLineEdit(this);
   edPass->setObjectName(QStringLiteral("edPass"));
   edPass->setEchoMode(QLineEdit::Password);
-  cxButton1 = new QPushButton(QStringLiteral("確定"), this);
-  cxButton1->setObjectName(QStringLiteral("cxButton1"));
-  cxButton1->setAutoDefault(false);
+  cxButton1 = dialogButton(QStringLiteral("確定"), "cxButton1", this);
 
   auto* fields = new QGridLayout;
   fields->addWidget(new QLabel(QStringLiteral("帳號："), this), 0, 0);

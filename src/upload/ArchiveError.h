@@ -1,20 +1,14 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "shell/TextError.h"
 
 namespace dt::upload {
 
 // A sent file that could not be moved into its archive directory (the BAK directory gone,
 // the disk full, the file locked). The file stays waiting and is sent again next run.
-class ArchiveError : public std::runtime_error {
+class ArchiveError : public shell::TextError {
  public:
-  explicit ArchiveError(const QString& message);
-
-  QString message() const { return m_message; }
-
- private:
-  QString m_message;
+  using TextError::TextError;
 };
 
 }  // namespace dt::upload

@@ -1,8 +1,8 @@
-#include "shell/ConfigError.h"
+#include "shell/TextError.h"
 
 namespace dt::shell {
 
-ConfigError::ConfigError(const QString& message)
+TextError::TextError(const QString& message)
     : std::runtime_error(message.toStdString()), m_message(message) {}
 
 }  // namespace dt::shell
