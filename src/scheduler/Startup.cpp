@@ -15,28 +15,37 @@ namespace dt::scheduler {
 
 using shell::StatusOutput;
 
-void applyStoreConfig(shell::AppState& s, const shell::StoreConfig& c) {
+void applyParamPage(shell::AppState& s, const shell::StoreConfig& c) {
+  s.svrIP1 = c.svr1;
+  s.svrIP2 = c.svr2;
+  s.dbnm1 = c.dbnm1;
+  s.dbnm2 = c.dbnm2;
   s.stno = c.stno;
   s.bstno = c.bstno;
   s.macid = c.macid;
-  s.svrIP1 = c.svr1;
-  s.dbnm1 = c.dbnm1;
-  s.svrIP2 = c.svr2;
-  s.dbnm2 = c.dbnm2;
   s.trnochk = c.trnochk;
-  s.spbyst = c.spbyst;
   s.prmin = c.prmin;
+  s.spbyst = c.spbyst;
   s.prhr = c.prhr;
   s.blBAK = c.blBAK;
-  s.outEdit = c.outTimer;
+  s.wCusNo = c.wCusNo;
+  s.wHouse = c.wHouse;
+}
+
+void applyEInvPage(shell::AppState& s, const shell::StoreConfig& c) {
   s.eInvPath = c.eInvPath;
   s.eInvType = c.eInvType;
+  s.eMIG = c.eMIG;
   s.eFTPIP = c.eFTPIP;
   s.eFTPpath = c.eFTPPath;
   s.eFTPACC = c.eFTPACC;
   s.eFTPPWD = c.eFTPPWD;
-  s.wCusNo = c.wCusNo;
-  s.wHouse = c.wHouse;
+}
+
+void applyStoreConfig(shell::AppState& s, const shell::StoreConfig& c) {
+  applyParamPage(s, c);
+  applyEInvPage(s, c);
+  s.outEdit = c.outTimer;
   s.admpar = c.admpar;
   s.pwdpar = c.pwdpar;
   s.admPwd = c.admPwd;
@@ -47,7 +56,6 @@ void applyStoreConfig(shell::AppState& s, const shell::StoreConfig& c) {
   s.ftpTimeoutSeconds = c.eFTPTimeout;
   s.ftpDataTimeoutSeconds = c.eFTPDataTimeout;
   s.ftpPassive = c.eFTPPassive;
-  s.eMIG = c.eMIG;
   s.eInvKey = c.eInvKey;
   s.eInvIV = c.eInvIV;
 }

@@ -22,6 +22,10 @@ class Scheduler;
 
 // The running configuration values of a configuration reading, into the state.
 void applyStoreConfig(shell::AppState& state, const shell::StoreConfig& config);
+// The running values that one page of the parameters dialog writes: the connections and
+// the store (參數設定), the e-invoice root, message version and FTP account (電子發票).
+void applyParamPage(shell::AppState& state, const shell::StoreConfig& config);
+void applyEInvPage(shell::AppState& state, const shell::StoreConfig& config);
 
 // The start-up of the process without a window: the start-up sequence (what the main
 // window does while it is created) and the one-shot start-up step one second later, which

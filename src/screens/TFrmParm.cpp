@@ -1,5 +1,6 @@
 #include "screens/TFrmParm.h"
 
+#include "scheduler/Startup.h"
 #include "screens/DialogButton.h"
 #include "screens/ParmGrid.h"
 #include "screens/WorkAreaCenter.h"
@@ -50,33 +51,6 @@ shell::StoreConfig runningOf(const shell::AppState& s) {
   c.eFTPACC = s.eFTPACC;
   c.eFTPPWD = s.eFTPPWD;
   return c;
-}
-
-void applyParamPage(shell::AppState& s, const shell::StoreConfig& c) {
-  s.svrIP1 = c.svr1;
-  s.svrIP2 = c.svr2;
-  s.dbnm1 = c.dbnm1;
-  s.dbnm2 = c.dbnm2;
-  s.stno = c.stno;
-  s.bstno = c.bstno;
-  s.macid = c.macid;
-  s.trnochk = c.trnochk;
-  s.prmin = c.prmin;
-  s.spbyst = c.spbyst;
-  s.prhr = c.prhr;
-  s.blBAK = c.blBAK;
-  s.wCusNo = c.wCusNo;
-  s.wHouse = c.wHouse;
-}
-
-void applyEInvPage(shell::AppState& s, const shell::StoreConfig& c) {
-  s.eInvPath = c.eInvPath;
-  s.eInvType = c.eInvType;
-  s.eMIG = c.eMIG;
-  s.eFTPIP = c.eFTPIP;
-  s.eFTPpath = c.eFTPPath;
-  s.eFTPACC = c.eFTPACC;
-  s.eFTPPWD = c.eFTPPWD;
 }
 
 }  // namespace
@@ -170,12 +144,14 @@ bool TFrmParm::SaveParm(const QString& stab) {
                        : shell::saveEInvPage(m_state.configPath, rows, running);
   } catch (...) {
     // The keys written before a failing one reach the running program as well.
-    paramPage ? applyParamPage(m_state, running) : applyEInvPage(m_state, running);
+    paramPage ? scheduler::applyParamPage(m_state, running)
+              : scheduler::applyEInvPage(m_state, running);
     if (paramPage) applyTitle();
     throw;
   }
   if (result == shell::PageSaveResult::FileCreated) return true;
-  paramPage ? applyParamPage(m_state, running) : applyEInvPage(m_state, running);
+  paramPage ? scheduler::applyParamPage(m_state, running)
+            : scheduler::applyEInvPage(m_state, running);
   if (paramPage) applyTitle();
   if (result == shell::PageSaveResult::InvTypeEmpty) {
     m_state.op.warning(shell::invTypeSaveFailedMessage());

@@ -1,7 +1,7 @@
 #include "screens/TFrmTimeSelect.h"
 
-#include "screens/DialogButton.h"
 #include "db/Dataset.h"
+#include "screens/DialogButton.h"
 #include "screens/TFrmDTlog.h"
 #include "screens/WorkAreaCenter.h"
 #include "shell/AppState.h"
