@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -206,8 +207,7 @@ void timeLogStatements(const QString& work, int n, Times& t) {
 
 int countFiles(const QString& dir) { return int(QDir(dir).entryList(QDir::Files).size()); }
 
-// One round in a fresh folder with a fresh server: lftp and ours (in the order given), then
-// our client alone.
+// One round in a fresh folder: lftp and ours (in the order given), then our client alone.
 bool runRound(int n, bool lftpFirst, Times& t) {
   QTemporaryDir work;
   const QDir w(work.path());
@@ -231,24 +231,32 @@ bool runRound(int n, bool lftpFirst, Times& t) {
     std::printf("cannot write the files\n");
     return false;
   }
-  QProcess server;
-  const quint16 port = startServer(server, home, w.filePath(QStringLiteral("server.log")));
-  if (port == 0) {
-    std::printf("the FTP server did not start\n");
-    return false;
-  }
-  for (int side = 0; side < 2; ++side) {
+  // Each side meets a server of its own, started afresh: pyftpdlib slows down as it serves
+  // thousands of data connections, and the side that came second would pay for that.
+  const auto measure = [&](const std::function<double(quint16)>& side) {
     waitForFreePorts();
-    if ((side == 0) == lftpFirst) {
-      t.lftp = timeLftp(work.path(), lftpDir, port);
-    } else {
-      t.ours = timeOurs(work.path(), port);
+    QProcess server;
+    const quint16 port = startServer(server, home, w.filePath(QStringLiteral("server.log")));
+    if (port == 0) {
+      std::printf("the FTP server did not start\n");
+      return -1.0;
     }
+    const double seconds = side(port);
+    server.kill();
+    server.waitForFinished();
+    return seconds;
+  };
+  const auto lftpSide = [&](quint16 port) { return timeLftp(work.path(), lftpDir, port); };
+  const auto ourSide = [&](quint16 port) { return timeOurs(work.path(), port); };
+  if (lftpFirst) {
+    t.lftp = measure(lftpSide);
+    t.ours = measure(ourSide);
+  } else {
+    t.ours = measure(ourSide);
+    t.lftp = measure(lftpSide);
   }
-  waitForFreePorts();
-  t.alone = timeClientAlone(lftpDir, port);
-  server.kill();
-  server.waitForFinished();
+  t.alone = measure([&](quint16 port) { return timeClientAlone(lftpDir, port); });
+  if (t.lftp < 0 || t.ours < 0 || t.alone < 0) return false;
   const int sent[] = {countFiles(home + "/lftp/C0401/SRC"), countFiles(home + "/ours/C0401/SRC"),
                       countFiles(home + "/client"), countFiles(waiting)};
   if (sent[0] != n || sent[1] != n || sent[2] != n || sent[3] != 0) {

@@ -90,10 +90,13 @@ const SchemaStep kMacidWidth = {
 // The upload asks the invoice log about every waiting file by its invoice number, and each
 // new row is numbered from the highest serial of its store and invoice. Without this index
 // both read the whole log, which grows by a few rows with every invoice the store issues.
+// The serial is part of it so that the highest one is found at the end of the invoice's
+// entries: with (invno, stno) alone SQLite preferred to walk the key (stno, serial) backwards
+// through the whole store.
 const SchemaStep kInvUpLogIndex = {
     " select name from sysindexes where id=object_id('s_invuplog') and "
     "name='IX_s_invuplog_invno'",
-    " CREATE INDEX IX_s_invuplog_invno ON s_invuplog (invno, stno)"};
+    " CREATE INDEX IX_s_invuplog_invno ON s_invuplog (invno, stno, serial)"};
 
 bool exists(db::Connection& local, const char* probe) {
   return !local.query(QString::fromLatin1(probe)).isEmpty();

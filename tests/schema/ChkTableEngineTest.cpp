@@ -1,6 +1,11 @@
 #include "schema/ChkTable.h"
 #include "schema/EngineTest.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+
 namespace dt::schema {
 namespace {
 
@@ -48,6 +53,53 @@ TEST_F(ChkTableEngine, EmptyDatabaseGetsAllNineTablesThenProbesOnly) {
                 .toString(),
             QStringLiteral("IX_s_invuplog_invno"));
   EXPECT_TRUE(statementsOfOneRun().isEmpty());
+}
+
+// How SQLite would run `sql` on the database the engine left: the details of its query plan.
+QString queryPlan(const QString& path, const QString& sql) {
+  sqlite3* db = nullptr;
+  QString plan;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    // The columns name the engine's collation; its order does not change the plan.
+    sqlite3_create_collation(
+        db, "tsql", SQLITE_UTF8, nullptr, [](void*, int n1, const void* a, int n2, const void* b) {
+          const int common = std::memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
+          return common != 0 ? common : n1 - n2;
+        });
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = ("EXPLAIN QUERY PLAN " + sql).toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        plan += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3))) +
+                QLatin1Char('\n');
+      }
+    } else {
+      plan = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return plan;
+}
+
+// Every upload asks the invoice log about each waiting file and numbers each new row from the
+// highest serial of its store and invoice. The log grows with every invoice, so both must seek
+// the index rather than walk the store's rows: a walk made each new row cost more than the one
+// before.
+TEST_F(ChkTableEngine, InvoiceLogLookupsSeekTheIndex) {
+  ChkTable(m_db);
+  m_db.close();
+  const QString path = m_dir.filePath(QStringLiteral("pos.db"));
+  for (const char* sql :
+       {"SELECT max(serial) FROM s_invuplog WHERE stno='001' AND invno='AB12345678'",
+        "SELECT count(*) FROM s_invuplog WHERE invno='AB12345678' AND ssts='C0401' AND "
+        "filnm='x.xml' AND sts2='1'"}) {
+    const QString plan = queryPlan(path, QString::fromLatin1(sql));
+    EXPECT_TRUE(plan.contains(QLatin1String("INDEX IX_s_invuplog_invno (invno=? AND stno=?)")) ||
+                plan.contains(QLatin1String("INDEX IX_s_invuplog_invno (invno=?)")))
+        << sql << "\n"
+        << plan.toStdString();
+  }
 }
 
 TEST_F(ChkTableEngine, OlderInvoiceLogGetsFilnmAndSts2) {

@@ -105,7 +105,7 @@ const std::array<std::pair<const char*, const char*>, kStepCount> kText = {{
      " ALTER TABLE m_sysauto2 ALTER COLUMN macid nvarchar(6)"},
     {" select name from sysindexes where id=object_id('s_invuplog') and "
      "name='IX_s_invuplog_invno'",
-     " CREATE INDEX IX_s_invuplog_invno ON s_invuplog (invno, stno)"},
+     " CREATE INDEX IX_s_invuplog_invno ON s_invuplog (invno, stno, serial)"},
 }};
 
 QString probeOf(Step s) { return QString::fromLatin1(kText[s].first); }
