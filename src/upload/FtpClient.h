@@ -4,6 +4,7 @@
 #include "upload/FtpError.h"
 
 #include <QString>
+#include <functional>
 
 class QFile;
 
@@ -19,6 +20,16 @@ struct FtpClientOptions {
   // Active mode (PORT) unless set: the e-invoice service centre expects the server to connect
   // back.
   bool passive = false;
+};
+
+// Work of the caller's that a store runs while the server is busy with it, so that the two
+// overlap instead of taking turns. Each runs at most once and must not use the client; one
+// that throws leaves the connection closed (a reply was still owed) and the error passes on.
+struct FtpStoreOverlap {
+  // After the data connection is asked for, while the server sets it up and answers.
+  std::function<void()> whileConnecting;
+  // After the file's bytes are sent, while the server stores them and confirms the transfer.
+  std::function<void()> whileConfirming;
 };
 
 enum class FtpState { Disconnected, Connected, LoggedIn };
@@ -50,7 +61,8 @@ class FtpClient {
   // STOR (never APPE) of a local file in ASCII form (every line ending CRLF). Throws FtpError:
   // LocalFile / InvalidName before anything is sent, Refused when the server refuses the
   // store, Transfer when the data connection fails or the server reports a failed transfer.
-  void storeFile(const QString& localPath, const QString& remoteName);
+  void storeFile(const QString& localPath, const QString& remoteName,
+                 const FtpStoreOverlap& overlap = {});
   // QUIT and close. Never throws; true when the server said goodbye (221).
   bool quit();
   // Closes at once without QUIT.
@@ -69,8 +81,8 @@ class FtpClient {
   // Refused for a 4xx/5xx reply, otherwise a protocol error.
   [[noreturn]] void refused(const QString& what, const QString& verb, const FtpReply& reply);
   [[noreturn]] void unexpected(const QString& verb, const FtpReply& reply);
-  void sendPassword(const QString& password);
-  void prepareData(FtpDataChannel& data);
+  void prepareData(FtpDataChannel& data, const std::function<void()>& whileConnecting);
+  void runOverlap(const std::function<void()>& work);
   void sendFile(QFile& file, FtpDataChannel& data);
   void finishStore(const QString& remoteName);
   [[noreturn]] void failTransfer(const FtpError& cause);

@@ -13,7 +13,8 @@ constexpr qint64 kChunkBytes = 64 * 1024;
 
 }  // namespace
 
-void FtpClient::storeFile(const QString& localPath, const QString& remoteName) {
+void FtpClient::storeFile(const QString& localPath, const QString& remoteName,
+                          const FtpStoreOverlap& overlap) {
   requireState(FtpState::LoggedIn);
   const FtpCommand store(QStringLiteral("STOR"), remoteName);
   QFile file(localPath);
@@ -22,7 +23,7 @@ void FtpClient::storeFile(const QString& localPath, const QString& remoteName) {
                    QStringLiteral("無法讀取檔案 %1 (%2)").arg(localPath, file.errorString()));
   }
   FtpDataChannel data(m_options.dataTimeoutMs, m_options.readTimeoutMs);
-  prepareData(data);
+  prepareData(data, overlap.whileConnecting);
   const FtpReply start = command(store);
   if (!start.isPreliminary()) {
     refused(QStringLiteral("FTP 伺服器拒絕存入檔案 %1").arg(remoteName), QStringLiteral("STOR"),
@@ -35,14 +36,17 @@ void FtpClient::storeFile(const QString& localPath, const QString& remoteName) {
   } catch (const FtpError& error) {
     failTransfer(error);
   }
+  runOverlap(overlap.whileConfirming);
   finishStore(remoteName);
 }
 
-void FtpClient::prepareData(FtpDataChannel& data) {
+void FtpClient::prepareData(FtpDataChannel& data, const std::function<void()>& whileConnecting) {
   const bool passive = m_options.passive;
-  const FtpReply reply =
-      passive ? command(FtpCommand(QStringLiteral("PASV")))
-              : command(FtpCommand(QStringLiteral("PORT"), data.listen(m_control.localAddress())));
+  m_control.send(passive
+                     ? FtpCommand(QStringLiteral("PASV"))
+                     : FtpCommand(QStringLiteral("PORT"), data.listen(m_control.localAddress())));
+  runOverlap(whileConnecting);
+  const FtpReply reply = readReply();
   const QString verb = passive ? QStringLiteral("PASV") : QStringLiteral("PORT");
   if (reply.isRefusal())
     refused(QStringLiteral("FTP 伺服器拒絕建立資料連線 (%1)").arg(verb), verb, reply);
@@ -50,6 +54,18 @@ void FtpClient::prepareData(FtpDataChannel& data) {
   const quint16 port = reply.code == 227 ? FtpDataChannel::passivePort(reply.lines.join(' ')) : 0;
   if (port == 0) unexpected(verb, reply);
   data.connectTo(m_control.peerAddress(), port);
+}
+
+void FtpClient::runOverlap(const std::function<void()>& work) {
+  if (!work) return;
+  try {
+    work();
+  } catch (...) {
+    // The server's reply is still owed; without it the next reply would answer the wrong
+    // command.
+    abort();
+    throw;
+  }
 }
 
 void FtpClient::sendFile(QFile& file, FtpDataChannel& data) {

@@ -10,6 +10,7 @@
 #include "upload/UploadArchive.h"
 
 #include <QFileInfo>
+#include <utility>
 
 namespace dt::upload {
 
@@ -118,16 +119,22 @@ void UploadRun::uploadType(einvoice::MessageType type) {
   if (!enterTypeDirs(typeText)) return;
   // One listing: files that arrive while the run goes on wait for the next run.
   const QStringList names = waiting.entryList(QDir::Files, QDir::Name);
-  for (const QString& name : names) uploadFile(typeText, waiting, name);
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    uploadFile(typeText, waiting, names.at(i), i + 1 < names.size() ? names.at(i + 1) : QString());
+  }
+  finishSentFile();
+  m_nextConfirmation.reset();
   m_client.cdup();
   m_client.cdup();
 }
 
-void UploadRun::uploadFile(const QString& type, const QDir& waiting, const QString& name) {
+void UploadRun::uploadFile(const QString& type, const QDir& waiting, const QString& name,
+                           const QString& following) {
   const QString invno = invoiceNumberOf(name);
   if (invno.isEmpty()) {
     // Not a message file (Thumbs.db, a note left by someone): it stays, and the log says
     // which file is in the way.
+    finishSentFile();
     schema::savesheetlog(m_app, name.left(kSheetLength), QStringLiteral("8"),
                          QStringLiteral("上傳檔名不合法"));
     return;
@@ -136,26 +143,62 @@ void UploadRun::uploadFile(const QString& type, const QDir& waiting, const QStri
                         m_app.now().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")) +
                         QStringLiteral("上傳..") + name);
   m_app.processPendingEvents();
-  if (!einvoice::chkVoidInvNO(m_app, invno, type, logName(name).trimmed())) {
+  if (!isConfirmed(type, name, invno)) {
+    finishSentFile();
     einvoice::saveInvUPLog(m_app, m_app.stno, QStringLiteral("Verify"), invno, type, QString(),
                            QStringLiteral("2"), QStringLiteral("上傳驗證失敗"));
     return;
   }
-  sendFile(type, waiting.filePath(name), name, invno);
+  sendFile(type, waiting.filePath(name), name, invno, following);
+}
+
+bool UploadRun::isConfirmed(const QString& type, const QString& name, const QString& invno) {
+  if (m_nextConfirmation && m_nextConfirmation->name == name) {
+    return std::exchange(m_nextConfirmation, std::nullopt)->confirmed;
+  }
+  m_nextConfirmation.reset();
+  return einvoice::chkVoidInvNO(m_app, invno, type, logName(name).trimmed());
+}
+
+void UploadRun::confirmAhead(const QString& type, const QString& name) {
+  const QString invno = invoiceNumberOf(name);
+  if (invno.isEmpty()) return;
+  m_nextConfirmation =
+      Confirmation{name, einvoice::chkVoidInvNO(m_app, invno, type, logName(name).trimmed())};
 }
 
 void UploadRun::sendFile(const QString& type, const QString& path, const QString& name,
-                         const QString& invno) {
+                         const QString& invno, const QString& following) {
+  // The previous file's log entry and archiving, and the invoice log's answer for the next
+  // file, are done while the server is busy with this one: the two sides work side by side
+  // instead of waiting for each other. Nothing is written about this file before the server
+  // has confirmed it.
+  FtpStoreOverlap overlap;
+  overlap.whileConnecting = [this] { finishSentFile(); };
+  overlap.whileConfirming = [&] { confirmAhead(type, following); };
   try {
-    m_client.storeFile(path, name);
-    ++m_sent;
-    einvoice::saveInvUPLog(m_app, m_app.stno, QStringLiteral("upload"), invno, type, logName(name),
-                           QStringLiteral("1"), QStringLiteral("上傳成功"));
-    archiveSentFile(path, QDir(m_app.eInvPath).filePath(type + QStringLiteral("/BAK")),
-                    archiveDay());
+    m_client.storeFile(path, name, overlap);
   } catch (const std::exception&) {
+    finishSentFile();
     einvoice::saveInvUPLog(m_app, m_app.stno, QStringLiteral("up_error"), invno, type, QString(),
                            QStringLiteral("3"), QStringLiteral("上傳失敗"));
+    return;
+  }
+  ++m_sent;
+  m_sentFile = SentFile{type, path, name, invno};
+}
+
+void UploadRun::finishSentFile() {
+  if (!m_sentFile) return;
+  const SentFile file = *std::exchange(m_sentFile, std::nullopt);
+  try {
+    einvoice::saveInvUPLog(m_app, m_app.stno, QStringLiteral("upload"), file.invno, file.type,
+                           logName(file.name), QStringLiteral("1"), QStringLiteral("上傳成功"));
+    archiveSentFile(file.path, QDir(m_app.eInvPath).filePath(file.type + QStringLiteral("/BAK")),
+                    archiveDay());
+  } catch (const std::exception&) {
+    einvoice::saveInvUPLog(m_app, m_app.stno, QStringLiteral("up_error"), file.invno, file.type,
+                           QString(), QStringLiteral("3"), QStringLiteral("上傳失敗"));
   }
 }
 

@@ -33,9 +33,13 @@ class UploadRun {
   bool enterBase();
   void uploadType(einvoice::MessageType type);
   bool enterTypeDirs(const QString& type);
-  void uploadFile(const QString& type, const QDir& waiting, const QString& name);
-  void sendFile(const QString& type, const QString& path, const QString& name,
-                const QString& invno);
+  void uploadFile(const QString& type, const QDir& waiting, const QString& name,
+                  const QString& following);
+  bool isConfirmed(const QString& type, const QString& name, const QString& invno);
+  void confirmAhead(const QString& type, const QString& name);
+  void sendFile(const QString& type, const QString& path, const QString& name, const QString& invno,
+                const QString& following);
+  void finishSentFile();
   void missingDir(const QString& dir);
   QString archiveDay() const;
 
@@ -46,6 +50,19 @@ class UploadRun {
   QDateTime m_start;
   int m_sent = 0;
   std::optional<db::Dataset> m_status;
+
+  // A file the server has confirmed whose log entry and archiving are still to come: they are
+  // done while the server works on the next file, or before anything else is logged.
+  struct SentFile {
+    QString type, path, name, invno;
+  };
+  std::optional<SentFile> m_sentFile;
+  // The invoice log's answer for the next file, asked while the server confirmed this one.
+  struct Confirmation {
+    QString name;
+    bool confirmed = false;
+  };
+  std::optional<Confirmation> m_nextConfirmation;
 };
 
 }  // namespace dt::upload

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace dt::upload {
 namespace {
@@ -292,6 +293,73 @@ TEST_F(FtpClientFaultTest, ReconnectStartsAFreshSession) {
   m_client.storeFile(localFile("r\n"), QStringLiteral("r.xml"));
   EXPECT_TRUE(m_server.storedFiles().contains(QStringLiteral("/r.xml")));
   EXPECT_EQ(m_server.sessionCount(), 2);
+}
+
+// The caller's work runs while the server owes a reply: after the data connection is asked
+// for, and after the bytes are sent. What the command log holds at that moment shows when.
+class FtpStoreOverlapTest : public FtpClientFaultTest {
+ protected:
+  FtpStoreOverlap recording() {
+    FtpStoreOverlap overlap;
+    overlap.whileConnecting = [this] { m_seen << "connecting after: " + m_log.last(); };
+    overlap.whileConfirming = [this] { m_seen << "confirming after: " + m_log.last(); };
+    return overlap;
+  }
+
+  QStringList m_seen;
+};
+
+TEST_F(FtpStoreOverlapTest, RunsWhileTheServerOwesItsReply) {
+  for (const bool passive : {false, true}) {
+    SCOPED_TRACE(passive ? "passive" : "active");
+    m_seen.clear();
+    FtpClientOptions options = shortTimeouts();
+    options.passive = passive;
+    m_client.setOptions(options);
+    connectAndLogin();
+    m_client.storeFile(localFile("o\n"), QStringLiteral("o.xml"), recording());
+    ASSERT_EQ(m_seen.size(), 2);
+    EXPECT_TRUE(m_seen[0].startsWith(passive ? "connecting after: > PASV"
+                                             : "connecting after: > PORT 127,0,0,1,"))
+        << m_seen[0].toStdString();
+    EXPECT_TRUE(m_seen[1].startsWith("confirming after: < 150")) << m_seen[1].toStdString();
+    EXPECT_TRUE(m_log.last().startsWith("< 226")) << m_log.last().toStdString();
+    EXPECT_EQ(m_server.storedFiles().value(QStringLiteral("/o.xml")), QByteArray("o\r\n"));
+  }
+}
+
+TEST_F(FtpStoreOverlapTest, ARefusedStoreSkipsTheConfirmingWork) {
+  m_server.reply(QStringLiteral("STOR"), {}, "553 Not allowed.\r\n", 1);
+  connectAndLogin();
+  EXPECT_THROW(m_client.storeFile(localFile("o\n"), QStringLiteral("o.xml"), recording()),
+               FtpError);
+  ASSERT_EQ(m_seen.size(), 1);
+  EXPECT_TRUE(m_seen[0].startsWith("connecting after: > PORT")) << m_seen[0].toStdString();
+  // The connection stays in step: the next store goes through.
+  m_client.storeFile(localFile("p\n"), QStringLiteral("p.xml"));
+  EXPECT_TRUE(m_server.storedFiles().contains(QStringLiteral("/p.xml")));
+}
+
+TEST_F(FtpStoreOverlapTest, WorkThatFailsClosesTheConnectionAndPassesItsError) {
+  struct Case {
+    const char* name;
+    bool failWhileConnecting;
+  };
+  for (const Case c : {Case{"while connecting", true}, Case{"while confirming", false}}) {
+    SCOPED_TRACE(c.name);
+    connectAndLogin();
+    FtpStoreOverlap overlap;
+    const auto fail = [] { throw std::runtime_error("caller's work failed"); };
+    (c.failWhileConnecting ? overlap.whileConnecting : overlap.whileConfirming) = fail;
+    try {
+      m_client.storeFile(localFile("o\n"), QStringLiteral("o.xml"), overlap);
+      ADD_FAILURE() << "the failure did not pass";
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), "caller's work failed");
+    }
+    // A reply was owed when the work failed; the connection cannot be trusted to be in step.
+    EXPECT_FALSE(m_client.isConnected());
+  }
 }
 
 }  // namespace

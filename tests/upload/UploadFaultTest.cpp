@@ -150,13 +150,15 @@ TEST_F(UploadFaultTest, MissingDirectoriesOnTheServer) {
   }
 }
 
+// The fault hits the first or the second of two files. A file sent before the fault is
+// logged and archived however the connection fares; the faulty one stays waiting.
 TEST_F(UploadFaultTest, EachFaultOfATransferKeepsTheFileWaiting) {
   struct Case {
     const char* name;
     FtpFault fault;
     QByteArray reply;
-    // Whether the connection survives, so that the second file still goes.
-    bool secondSent;
+    // Whether the connection survives, so that the file after the faulty one still goes.
+    bool connectionSurvives;
   };
   const Case cases[] = {
       {"store refused", FtpFault::Reply, "553 Not allowed.\r\n", true},
@@ -165,39 +167,49 @@ TEST_F(UploadFaultTest, EachFaultOfATransferKeepsTheFileWaiting) {
       {"server stops answering", FtpFault::Silence, {}, false},
       {"connection dropped", FtpFault::Drop, {}, false},
   };
+  const QByteArray small = "<Invoice>\n  <No/>\n</Invoice>\n";
   const QByteArray big(2 * 1024 * 1024, 'x');  // more than the broken transfer takes
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScriptedFtpServer server;
-    useServer(server);
-    const QString first =
-        addWaiting(QStringLiteral("C0401"), QStringLiteral("AB00000001"), true, big);
-    const QString second = addWaiting(QStringLiteral("C0401"), QStringLiteral("AB00000002"));
-    server.script(QStringLiteral("STOR"), first, c.fault, c.reply, 1);
+    for (const int faulty : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + (faulty == 0 ? ", first file" : ", second file"));
+      ScriptedFtpServer server;
+      useServer(server);
+      const QStringList invnos = {QStringLiteral("AB00000001"), QStringLiteral("AB00000002")};
+      QStringList names;
+      for (int i = 0; i < 2; ++i) {
+        names << addWaiting(QStringLiteral("C0401"), invnos[i], true, i == faulty ? big : small);
+      }
+      server.script(QStringLiteral("STOR"), names[faulty], c.fault, c.reply, 1);
+      const int other = 1 - faulty;
+      const bool otherSent = other < faulty || c.connectionSurvives;
+      QStringList rows;
+      for (int i = 0; i < 2; ++i) {
+        rows << (i == faulty || !otherSent
+                     ? "up_error|" + invnos[i] + "|C0401||3|上傳失敗"
+                     : "upload|" + invnos[i] + "|C0401|" + names[i] + "|1|上傳成功");
+      }
 
-    // Without the connection the directory change after the files fails and ends the run.
-    EXPECT_EQ(runRaises(), !c.secondSent);
-    EXPECT_EQ(uploadLog(),
-              (QStringList{"up_error|AB00000001|C0401||3|上傳失敗",
-                           c.secondSent ? "upload|AB00000002|C0401|" + second + "|1|上傳成功"
-                                        : "up_error|AB00000002|C0401||3|上傳失敗"}));
-    EXPECT_EQ(waiting(QStringLiteral("C0401")),
-              c.secondSent ? QStringList{first} : (QStringList{first, second}));
-    EXPECT_EQ(archived(QStringLiteral("C0401")),
-              c.secondSent ? QStringList{second} : QStringList{});
-    EXPECT_FALSE(server.storedFiles().contains("/C0401/SRC/" + first));
-    EXPECT_EQ(statusRows(),
-              QStringList{c.secondSent ? "001|電子發票上傳|1|app" : "001|電子發票上傳||app"});
-    EXPECT_TRUE(documentLog().isEmpty());
+      // Without the connection the directory change after the files fails and ends the run.
+      EXPECT_EQ(runRaises(), !c.connectionSurvives);
+      EXPECT_EQ(uploadLog(), rows);
+      EXPECT_EQ(waiting(QStringLiteral("C0401")), otherSent ? QStringList{names[faulty]} : names);
+      EXPECT_EQ(archived(QStringLiteral("C0401")),
+                otherSent ? QStringList{names[other]} : QStringList{});
+      EXPECT_FALSE(server.storedFiles().contains("/C0401/SRC/" + names[faulty]));
+      EXPECT_EQ(statusRows(), QStringList{c.connectionSurvives ? "001|電子發票上傳|1|app"
+                                                               : "001|電子發票上傳||app"});
+      EXPECT_TRUE(documentLog().isEmpty());
 
-    EXPECT_FALSE(runRaises());
-    EXPECT_TRUE(waiting(QStringLiteral("C0401")).isEmpty());
-    EXPECT_EQ(archived(QStringLiteral("C0401")), (QStringList{first, second}));
-    EXPECT_EQ(server.storedFiles().value("/C0401/SRC/" + first).size(), big.size());
+      EXPECT_FALSE(runRaises());
+      EXPECT_TRUE(waiting(QStringLiteral("C0401")).isEmpty());
+      EXPECT_EQ(archived(QStringLiteral("C0401")), names);
+      EXPECT_EQ(server.storedFiles().value("/C0401/SRC/" + names[faulty]).size(), big.size());
 
-    m_app.local.execute(QStringLiteral("delete from s_invuplog"));
-    m_app.local.execute(QStringLiteral("delete from s_dtlog"));
-    QDir(typeDir(QStringLiteral("C0401"), QStringLiteral("BAK/") + startDay())).removeRecursively();
+      m_app.local.execute(QStringLiteral("delete from s_invuplog"));
+      m_app.local.execute(QStringLiteral("delete from s_dtlog"));
+      QDir(typeDir(QStringLiteral("C0401"), QStringLiteral("BAK/") + startDay()))
+          .removeRecursively();
+    }
   }
 }
 
