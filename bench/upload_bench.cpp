@@ -1,7 +1,7 @@
 // The upload of many waiting files with their written-rows to a real FTP server (pyftpdlib on
 // loopback), timed side by side with lftp sending the same files to the same server in active
-// mode and ASCII type. Ours does more per file (the invoice-log check and entry, the archive
-// copy and delete), which is what the ratio is about. Prints both times and the ratio;
+// mode and ASCII type. Ours does more per file (the invoice-log check and entry, the move
+// into the archive), which is what the ratio is about. Prints both times and the ratio;
 // asserts nothing.
 #include "QuietState.h"
 #include "db/Connection.h"

@@ -18,6 +18,7 @@ class FtpClient;
 
 // One upload run on an open, logged-in connection: the status row, the base directory on
 // the server, then each message type's waiting files in turn, and the status row's update.
+// A file's log entry and archiving are done while the server works on the file after it.
 class UploadRun {
  public:
   UploadRun(shell::AppState& app, FtpClient& client, const QString& sACT);
