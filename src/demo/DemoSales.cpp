@@ -348,24 +348,7 @@ void DemoSales::writeAllowance(const Sale& sale, int number, bool cancelled) {
     const double lineTax = line.item->taxFree ? 0 : taxIn(lineTotal);
     total += lineTotal;
     tax += lineTax;
-    db::insertRow(m_db, QStringLiteral("m_retsd"),
-                  {{"retno", retno},
-                   {"seq", static_cast<int>(i) + 1},
-                   {"stno", m_store.stno},
-                   {"macid", m_store.macid},
-                   {"salno", sale.salno},
-                   {"invno", sale.invno},
-                   {"salseq", line.seq},
-                   {"merno", QString::fromLatin1(line.item->merno)},
-                   {"NOQTY", qty},
-                   {"qty", qty},
-                   {"price", line.item->price},
-                   {"acamt", lineTotal - lineTax},
-                   {"saltax", lineTax},
-                   {"total", lineTotal},
-                   {"remark", QVariant()},
-                   {"usrid", QStringLiteral("admin")},
-                   {"entdt", retdt}});
+    writeReturnLine({retno, static_cast<int>(i) + 1, retdt}, sale, line, qty, lineTotal, lineTax);
   }
   const QVariant caldt =
       cancelled ? QVariant(std::min(retdt.addSecs(1200), at(kLastSecond))) : QVariant();
@@ -397,6 +380,30 @@ void DemoSales::writeAllowance(const Sale& sale, int number, bool cancelled) {
                  {"entdt", retdt}});
 }
 
+// One line of a return or allowance document: `qty` of the sale's line, worth `total` with
+// `tax` in it.
+void DemoSales::writeReturnLine(const ReturnLineRef& ref, const Sale& sale, const Line& line,
+                                double qty, double total, double tax) {
+  db::insertRow(m_db, QStringLiteral("m_retsd"),
+                {{"retno", ref.retno},
+                 {"seq", ref.seq},
+                 {"stno", m_store.stno},
+                 {"macid", m_store.macid},
+                 {"salno", sale.salno},
+                 {"invno", sale.invno},
+                 {"salseq", line.seq},
+                 {"merno", QString::fromLatin1(line.item->merno)},
+                 {"NOQTY", qty},
+                 {"qty", qty},
+                 {"price", line.item->price},
+                 {"acamt", total - tax},
+                 {"saltax", tax},
+                 {"total", total},
+                 {"remark", QVariant()},
+                 {"usrid", QStringLiteral("admin")},
+                 {"entdt", ref.entdt}});
+}
+
 // Two goods returns and one allowance the manager has not confirmed yet: documents of the
 // same table that no export takes.
 void DemoSales::writeOtherReturns(const std::vector<Sale>& sales) {
@@ -411,24 +418,7 @@ void DemoSales::writeOtherReturns(const std::vector<Sale>& sales) {
                           QStringLiteral("%1").arg(900 + made);
     const QDateTime retdt = std::min(sale.time.addSecs(3600), at(kLastSecond));
     const double tax = line.item->taxFree ? 0 : taxIn(line.item->price);
-    db::insertRow(m_db, QStringLiteral("m_retsd"),
-                  {{"retno", retno},
-                   {"seq", 1},
-                   {"stno", m_store.stno},
-                   {"macid", m_store.macid},
-                   {"salno", sale.salno},
-                   {"invno", sale.invno},
-                   {"salseq", line.seq},
-                   {"merno", QString::fromLatin1(line.item->merno)},
-                   {"NOQTY", 1},
-                   {"qty", 1},
-                   {"price", line.item->price},
-                   {"acamt", line.item->price - tax},
-                   {"saltax", tax},
-                   {"total", line.item->price},
-                   {"remark", QVariant()},
-                   {"usrid", QStringLiteral("admin")},
-                   {"entdt", retdt}});
+    writeReturnLine({retno, 1, retdt}, sale, line, 1, line.item->price, tax);
     db::insertRow(m_db, QStringLiteral("m_retsh"),
                   {{"retno", retno},
                    {"retdt", retdt},

@@ -71,6 +71,14 @@ class DemoSales {
   void writeCancellation(const Sale& sale);
   void writeAllowance(const Sale& sale, int number, bool cancelled);
   void writeOtherReturns(const std::vector<Sale>& sales);
+  // The document a return line belongs to, its place in it and the time it was entered.
+  struct ReturnLineRef {
+    QString retno;
+    int seq;
+    QDateTime entdt;
+  };
+  void writeReturnLine(const ReturnLineRef& ref, const Sale& sale, const Line& line, double qty,
+                       double total, double tax);
   void count(const Sale& sale, DemoCounts& counts) const;
   QDateTime at(int minuteOfDay) const;
   QString pick(const QStringList& list);

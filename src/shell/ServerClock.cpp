@@ -19,14 +19,18 @@ QDateTime serverDateTime(const QVariant& value) {
   return QDateTime();
 }
 
-QDateTime hcGetDBTime(const QueryRunner& run) {
-  const db::Rowset rows = run(QStringLiteral("select GetDate() as CurTime "));
-  const QVariant value = rows.value(QStringLiteral("CurTime"));
+QDateTime serverDateTime(const db::Rowset& rows, const QString& column) {
+  const QVariant value = rows.value(column);
   const QDateTime time = serverDateTime(value);
   if (!time.isValid()) {
     throw db::DbError(QStringLiteral("伺服器時間無法辨識: %1").arg(value.toString()));
   }
   return time;
+}
+
+QDateTime hcGetDBTime(const QueryRunner& run) {
+  return serverDateTime(run(QStringLiteral("select GetDate() as CurTime ")),
+                        QStringLiteral("CurTime"));
 }
 
 QDateTime hcGetDBTime(db::Connection& connection) {

@@ -17,6 +17,9 @@ using QueryRunner = std::function<db::Rowset(const QString& sql)>;
 // A server's date-time value as a column gives it: a date-time, or its text
 // ("yyyy-mm-dd hh:nn:ss[.zzz]", also with slashes or a T). Invalid when it is neither.
 QDateTime serverDateTime(const QVariant& value);
+// The date-time in `column` of the first row of `rows`; a value that is no date-time raises
+// DbError.
+QDateTime serverDateTime(const db::Rowset& rows, const QString& column);
 
 // The local database server's current local time, with its milliseconds:
 // "select GetDate() as CurTime " and the column CurTime (a date-time or its text).

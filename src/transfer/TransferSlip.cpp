@@ -1,6 +1,5 @@
 #include "transfer/TransferSlip.h"
 
-#include "db/DbError.h"
 #include "schema/SheetLog.h"
 #include "shell/AppState.h"
 #include "shell/ServerClock.h"
@@ -14,12 +13,8 @@ namespace {
 
 // The head office's clock is the one the stores keep time by.
 void setClockFromHeadOffice(shell::AppState& app, shell::SystemClockSetter* clock) {
-  const db::Rowset rows = app.remote.query(QStringLiteral("select getdate() as systime "));
-  const QVariant value = rows.value(QStringLiteral("systime"));
-  const QDateTime time = shell::serverDateTime(value);
-  if (!time.isValid()) {
-    throw db::DbError(QStringLiteral("伺服器時間無法辨識: %1").arg(value.toString()));
-  }
+  const QDateTime time = shell::serverDateTime(
+      app.remote.query(QStringLiteral("select getdate() as systime ")), QStringLiteral("systime"));
   if (clock) shell::SetClientTime(time, *clock, app.setClock);
 }
 

@@ -7,7 +7,7 @@
 #include "scheduler/Startup.h"
 #include "scheduler/TaskRegistry.h"
 #include "shell/AppState.h"
-#include "shell/SystemClockSetter.h"
+#include "support/ClockRecorder.h"
 #include "support/FtpServerFixture.h"
 #include "support/Recorders.h"
 
@@ -20,14 +20,6 @@ namespace dt::scheduler {
 namespace {
 
 using shell::StatusOutput;
-
-// Records where the program would set the computer's clock; never touches it.
-class ClockRecorder : public shell::SystemClockSetter {
- public:
-  int baseBiasMinutes() const override { return -480; }
-  void setSystemTime(const shell::SystemTime& utc) override { sets.push_back(utc); }
-  std::vector<shell::SystemTime> sets;
-};
 
 // The program as `dtctl serve` runs it, in one process: the start-up sequence and the
 // start-up step with the standard hooks, the schedule tick and the runner with the standard
@@ -84,7 +76,7 @@ class EndToEndServe : public ::testing::Test {
   dt::test::OperatorRecorder op;
   dt::test::StatusRecorder status;
   shell::AppState state{op, status};
-  ClockRecorder clock;
+  test::ClockRecorder clock;
   ErrorBox errors{op};
   TaskRegistry registry;
   Scheduler scheduler{state, registry, errors};

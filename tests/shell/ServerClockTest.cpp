@@ -1,24 +1,13 @@
 #include "ShellTestSupport.h"
 #include "db/DbError.h"
 #include "shell/ServerClock.h"
+#include "support/ClockRecorder.h"
 
 #include <gtest/gtest.h>
 #include <QTimeZone>
 
 namespace dt::shell {
 namespace {
-
-// Records what would have been set; the machine's clock is never touched in tests.
-class FakeClockSetter : public SystemClockSetter {
- public:
-  explicit FakeClockSetter(int bias) : m_bias(bias) {}
-  int baseBiasMinutes() const override { return m_bias; }
-  void setSystemTime(const SystemTime& utc) override { set.push_back(utc); }
-  std::vector<SystemTime> set;
-
- private:
-  int m_bias;
-};
 
 QDateTime at(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
   return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
@@ -55,20 +44,20 @@ TEST(SetClientTime, ServerTimePlusTheBaseBiasGivesTheUtcRecord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeClockSetter setter(c.bias);
+    dt::test::ClockRecorder setter(c.bias);
     SetClientTime(c.server, setter, true);
-    ASSERT_EQ(setter.set.size(), 1u);
-    EXPECT_EQ(setter.set[0], c.expected);
-    EXPECT_EQ(setter.set[0].dayOfWeek, 0);
-    EXPECT_EQ(setter.set[0].milliseconds, 0);
+    ASSERT_EQ(setter.sets.size(), 1u);
+    EXPECT_EQ(setter.sets[0], c.expected);
+    EXPECT_EQ(setter.sets[0].dayOfWeek, 0);
+    EXPECT_EQ(setter.sets[0].milliseconds, 0);
   }
 }
 
 TEST(SetClientTime, SwitchedOffOrWithoutATimeNothingIsSet) {
-  FakeClockSetter setter(-480);
+  dt::test::ClockRecorder setter(-480);
   SetClientTime(at(2017, 2, 3, 10, 0, 7), setter, false);
   SetClientTime(QDateTime(), setter, true);
-  EXPECT_TRUE(setter.set.empty());
+  EXPECT_TRUE(setter.sets.empty());
 }
 
 TEST(PlatformClockSetter, BaseBiasIsTheStandardOffsetWhateverTheSeason) {

@@ -4,7 +4,7 @@
 #include "fixtures/PosFixture.h"
 #include "schema/ChkTable.h"
 #include "shell/AppState.h"
-#include "shell/SystemClockSetter.h"
+#include "support/ClockRecorder.h"
 #include "support/Recorders.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +19,6 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace dt::transfer::test {
-
-// Records where the program would set the computer's clock; never touches it.
-class ClockRecorder : public shell::SystemClockSetter {
- public:
-  int baseBiasMinutes() const override { return -480; }
-  void setSystemTime(const shell::SystemTime& utc) override { sets.push_back(utc); }
-  std::vector<shell::SystemTime> sets;
-};
 
 // A store (001) and its head office, each an embedded database in a fresh temporary folder:
 // the store's has the program's tables and the point-of-sale tables (p_salstd2 unless a
@@ -113,7 +105,7 @@ class TransferTest : public ::testing::Test {
   shell::AppState m_app{m_op, m_status};
   fixtures::PosFixture m_local{m_app.local};
   fixtures::PosFixture m_remote{m_app.remote};
-  ClockRecorder m_clock;
+  dt::test::ClockRecorder m_clock;
   QStringList m_localSent;
   QStringList m_remoteSent;
   int m_pumps = 0;
