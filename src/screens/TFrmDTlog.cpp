@@ -1,6 +1,6 @@
 #include "screens/TFrmDTlog.h"
 
-#include "screens/DialogButton.h"
+#include "screens/DialogParts.h"
 #include "screens/TFrmPwd.h"
 #include "screens/WorkAreaCenter.h"
 #include "shell/AppState.h"
@@ -43,10 +43,7 @@ TFrmDTlog::TFrmDTlog(shell::AppState& state, TFrmPwd& password, QWidget* parent)
   setObjectName(QStringLiteral("FrmDTlog"));
   setWindowTitle(QStringLiteral("視窗"));
   setModal(true);
-  TitleBand = new QLabel(QStringLiteral("傳輸紀錄"), this);
-  QFont bold = TitleBand->font();
-  bold.setBold(true);
-  TitleBand->setFont(bold);
+  TitleBand = titleBand(QStringLiteral("傳輸紀錄"), this);
   cxPageControl1 = new QTabWidget(this);
   cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
   buildPage(StandardPage, QStringLiteral(" 標準紀錄 "), transferColumns());

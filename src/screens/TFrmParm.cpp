@@ -1,7 +1,7 @@
 #include "screens/TFrmParm.h"
 
 #include "scheduler/Startup.h"
-#include "screens/DialogButton.h"
+#include "screens/DialogParts.h"
 #include "screens/ParmGrid.h"
 #include "screens/WorkAreaCenter.h"
 #include "shell/AppState.h"
@@ -57,16 +57,9 @@ shell::StoreConfig runningOf(const shell::AppState& s) {
 
 TFrmParm::TFrmParm(shell::AppState& state, Hooks hooks, QWidget* parent)
     : QDialog(parent), m_state(state), m_hooks(std::move(hooks)), m_guard(state.op) {
-  setObjectName(QStringLiteral("FrmParm"));
-  setWindowTitle(QStringLiteral("參數設定"));
-  setModal(true);
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  setUpFixedDialog(*this, "FrmParm", QStringLiteral("參數設定"));
 
-  Heading = new QLabel(QStringLiteral("傳輸參數設定"), this);
-  QFont bold = Heading->font();
-  bold.setBold(true);
-  Heading->setFont(bold);
+  Heading = titleBand(QStringLiteral("傳輸參數設定"), this);
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox1->addItems({kParamName, kEInvName});

@@ -1,6 +1,6 @@
 #include "screens/TFrmPwd.h"
 
-#include "screens/DialogButton.h"
+#include "screens/DialogParts.h"
 #include "screens/WorkAreaCenter.h"
 #include "shell/AppState.h"
 #include "shell/TextRules.h"
@@ -15,12 +15,7 @@
 namespace dt::screens {
 
 TFrmPwd::TFrmPwd(shell::AppState& state, QWidget* parent) : QDialog(parent), m_state(state) {
-  setObjectName(QStringLiteral("FrmPwd"));
-  setWindowTitle(QStringLiteral("輸入視窗"));
-  setModal(true);
-  // A fixed dialog border: no resizing, no minimise or maximise box.
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  setUpFixedDialog(*this, "FrmPwd", QStringLiteral("輸入視窗"));
 
   auto* caption = new QLabel(QStringLiteral("密  碼"), this);
   PwdEdit = new QLineEdit(this);

@@ -1,14 +1,13 @@
 #include "screens/TFrmTimeSelect.h"
 
 #include "db/Dataset.h"
-#include "screens/DialogButton.h"
+#include "screens/DialogParts.h"
 #include "screens/TFrmDTlog.h"
 #include "screens/WorkAreaCenter.h"
 #include "shell/AppState.h"
 #include "shell/ServerClock.h"
 #include "transfer/TransferRequest.h"
 
-#include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,16 +34,9 @@ QDateTime movedBack(const QDateTime& time, qint64 seconds) {
 
 TFrmTimeSelect::TFrmTimeSelect(shell::AppState& state, TFrmDTlog& log, QWidget* parent)
     : QDialog(parent), m_state(state), m_log(log), m_guard(state.op) {
-  setObjectName(QStringLiteral("FrmTimeSelect"));
-  setWindowTitle(QStringLiteral("時間選擇"));
-  setModal(true);
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  setUpFixedDialog(*this, "FrmTimeSelect", QStringLiteral("時間選擇"));
 
-  TitleBand = new QLabel(QStringLiteral("資料重新傳送選擇.."), this);
-  QFont bold = TitleBand->font();
-  bold.setBold(true);
-  TitleBand->setFont(bold);
+  TitleBand = titleBand(QStringLiteral("資料重新傳送選擇.."), this);
 
   auto* times = new QGroupBox(this);
   auto* timeRow = new QHBoxLayout(times);

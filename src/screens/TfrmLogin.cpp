@@ -1,6 +1,6 @@
 #include "screens/TfrmLogin.h"
 
-#include "screens/DialogButton.h"
+#include "screens/DialogParts.h"
 #include "screens/WorkAreaCenter.h"
 #include "shell/AppState.h"
 #include "shell/TextRules.h"
@@ -16,15 +16,8 @@ namespace dt::screens {
 
 TfrmLogin::TfrmLogin(shell::AppState& state, QStringList arguments, QWidget* parent)
     : QDialog(parent), m_state(state), m_arguments(std::move(arguments)), m_guard(state.op) {
-  setObjectName(QStringLiteral("frmLogin"));
-  setWindowTitle(QStringLiteral("登錄"));
-  setModal(true);
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  auto* band = new QLabel(QStringLiteral("Login.."), this);
-  QFont bold = band->font();
-  bold.setBold(true);
-  band->setFont(bold);
+  setUpFixedDialog(*this, "frmLogin", QStringLiteral("登錄"));
+  auto* band = titleBand(QStringLiteral("Login.."), this);
   edAccout = new QLineEdit(this);
   edAccout->setObjectName(QStringLiteral("edAccout"));
   edPass = new QLineEdit(this);

@@ -2,10 +2,19 @@
 
 #include <QString>
 
+class QDialog;
+class QLabel;
 class QPushButton;
 class QWidget;
 
 namespace dt::screens {
+
+// An operator dialog's frame: its object name, its title, modal, and a fixed border (no
+// resizing, no minimise or maximise box).
+void setUpFixedDialog(QDialog& dialog, const char* objectName, const QString& title);
+
+// The bold band of text at the top of a dialog.
+QLabel* titleBand(const QString& text, QWidget* parent);
 
 // A push button of a dialog, with the object name tests and look-ups find it by. It never
 // becomes the dialog's default button, so Enter in a field goes to the field's own handler.
