@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/OperatorChannel.h"
-#include "shell/StatusOutput.h"
+#include "state/OperatorChannel.h"
+#include "state/StatusOutput.h"
 
 // Status texts and operator messages go nowhere while a benchmark measures.
-class Quiet : public dt::shell::StatusOutput, public dt::shell::OperatorChannel {
+class Quiet : public dt::state::StatusOutput, public dt::state::OperatorChannel {
  public:
   void activity(const QString&) override {}
   void connectionLabel(Label, const QString&, Colour) override {}

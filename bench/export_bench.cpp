@@ -8,7 +8,7 @@
 #include "db/Connection.h"
 #include "einvoice/MessageExports.h"
 #include "schema/ChkTable.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -125,7 +125,7 @@ void prepareOurs(const QString& file, int n) {
 
 void runOurs(const QString& file, const QString& root) {
   Quiet quiet;
-  dt::shell::AppState app(quiet, quiet);
+  dt::state::AppState app(quiet, quiet);
   app.stno = QStringLiteral("001");
   app.eInvPath = root;
   app.eventPump = [] {};

@@ -5,9 +5,9 @@
 // asserts nothing.
 #include "QuietState.h"
 #include "db/Connection.h"
-#include "einvoice/InvoiceLog.h"
+#include "logs/InvoiceLog.h"
 #include "schema/ChkTable.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "upload/FtpClient.h"
 #include "upload/UploadTask.h"
 
@@ -115,7 +115,7 @@ double timeLftp(const QString& work, const QString& localDir, quint16 port) {
 
 double timeOurs(const QString& work, quint16 port) {
   Quiet quiet;
-  dt::shell::AppState app(quiet, quiet);
+  dt::state::AppState app(quiet, quiet);
   app.stno = QStringLiteral("001");
   app.eInvPath = QDir(work).filePath(QStringLiteral("einv"));
   app.eFTPIP = QStringLiteral("127.0.0.1");
@@ -182,7 +182,7 @@ struct Times {
 // (its written-rows and its "upload" rows): where the time goes besides the transfers.
 void timeLogStatements(const QString& work, int n, Times& t) {
   Quiet quiet;
-  dt::shell::AppState app(quiet, quiet);
+  dt::state::AppState app(quiet, quiet);
   app.stno = QStringLiteral("001");
   dt::db::ConnectionSettings s;
   s.server = QStringLiteral("sqlite");
@@ -193,14 +193,13 @@ void timeLogStatements(const QString& work, int n, Times& t) {
   timer.start();
   for (int i = 1; i <= n; ++i) {
     const QString invno = QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0'));
-    dt::einvoice::chkVoidInvNO(app, invno, QStringLiteral("C0401"), fileName(i));
+    dt::logs::chkVoidInvNO(app, invno, QStringLiteral("C0401"), fileName(i));
   }
   t.check = timer.restart() / 1000.0;
   for (int i = 1; i <= n; ++i) {
     const QString invno = QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0'));
-    dt::einvoice::saveInvUPLog(app, app.stno, QStringLiteral("upload"), invno,
-                               QStringLiteral("C0401"), fileName(i), QStringLiteral("1"),
-                               QStringLiteral("上傳成功"));
+    dt::logs::saveInvUPLog(app, app.stno, QStringLiteral("upload"), invno, QStringLiteral("C0401"),
+                           fileName(i), QStringLiteral("1"), QStringLiteral("上傳成功"));
   }
   t.log = timer.elapsed() / 1000.0;
 }

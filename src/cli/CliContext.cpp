@@ -1,22 +1,22 @@
 #include "cli/CliContext.h"
 
 #include "cli/Command.h"
+#include "common/TextError.h"
+#include "config/ConfigError.h"
+#include "config/ConfigPath.h"
+#include "config/StoreConfig.h"
 #include "db/DbError.h"
-#include "shell/ConfigError.h"
-#include "shell/ConfigPath.h"
-#include "shell/StoreConfig.h"
-#include "shell/TextError.h"
 
 namespace dt::cli {
 
 std::unique_ptr<db::Connection> CliContext::openConnection(bool remote) {
-  if (!shell::configFileExists(m_configPath)) {
-    throw shell::ConfigError(QStringLiteral("configuration file not found: ") + m_configPath);
+  if (!config::configFileExists(m_configPath)) {
+    throw config::ConfigError(QStringLiteral("configuration file not found: ") + m_configPath);
   }
-  const shell::StoreConfig config = shell::readStoreConfig(m_configPath);
+  const config::StoreConfig config = config::readStoreConfig(m_configPath);
   auto connection = std::make_unique<db::Connection>(
-      remote ? shell::remoteConnectionSettings(config, m_configPath)
-             : shell::localConnectionSettings(config, m_configPath));
+      remote ? config::remoteConnectionSettings(config, m_configPath)
+             : config::localConnectionSettings(config, m_configPath));
   connection->open();
   return connection;
 }
@@ -30,7 +30,7 @@ int CliContext::guarded(const std::function<void()>& work) {
     return kExitOk;
   } catch (const db::DbError& e) {
     problem = e.message();
-  } catch (const shell::TextError& e) {  // the configuration's, the demo builder's
+  } catch (const common::TextError& e) {  // the configuration's, the demo builder's
     problem = e.message();
   }
   m_out.flush();

@@ -21,7 +21,7 @@ class CliContext {
   QTextStream& err() { return m_err; }
 
   // Opens the local connection of the configuration (the remote one when `remote`).
-  // Throws shell::ConfigError when the file is missing or unreadable, db::DbError when
+  // Throws config::ConfigError when the file is missing or unreadable, db::DbError when
   // the connection cannot be opened.
   std::unique_ptr<db::Connection> openConnection(bool remote);
 

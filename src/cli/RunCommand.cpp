@@ -1,16 +1,16 @@
 #include "cli/CliContext.h"
 #include "cli/Command.h"
+#include "clock/ServerClock.h"
+#include "clock/SystemClockSetter.h"
+#include "config/ConfigError.h"
+#include "config/ConfigPath.h"
+#include "config/StoreConfig.h"
 #include "scheduler/ErrorBox.h"
-#include "scheduler/StandardTasks.h"
-#include "scheduler/Startup.h"
 #include "scheduler/TaskRegistry.h"
 #include "scheduler/TaskRunner.h"
-#include "shell/AppState.h"
-#include "shell/ConfigError.h"
-#include "shell/ConfigPath.h"
-#include "shell/ServerClock.h"
-#include "shell/StoreConfig.h"
-#include "shell/SystemClockSetter.h"
+#include "startup/StandardTasks.h"
+#include "startup/Startup.h"
+#include "state/AppState.h"
 
 #include <memory>
 
@@ -20,7 +20,7 @@ namespace {
 
 // Every activity text of the task becomes one line on stdout, as the status bar would show
 // it; the connection labels are left out.
-class StatusLines : public shell::StatusOutput {
+class StatusLines : public state::StatusOutput {
  public:
   explicit StatusLines(QTextStream& out) : m_out(out) {}
   void activity(const QString& text) override { m_out << text << Qt::endl; }
@@ -32,7 +32,7 @@ class StatusLines : public shell::StatusOutput {
 
 // Messages meant for the operator go to stderr; questions are answered No, since nobody is
 // there to answer them.
-class StderrOperator : public shell::OperatorChannel {
+class StderrOperator : public state::OperatorChannel {
  public:
   explicit StderrOperator(QTextStream& err) : m_err(err) {}
   void warning(const QString& text) override { m_err << text << Qt::endl; }
@@ -79,17 +79,17 @@ QString parse(const QStringList& args, RunOptions& o) {
 
 // The state as the program's start-up leaves it: configuration read and applied, the
 // local connection open, the key test on.
-void prepare(shell::AppState& state, const QString& configPath) {
-  if (!shell::configFileExists(configPath)) {
-    throw shell::ConfigError(QStringLiteral("configuration file not found: ") + configPath);
+void prepare(state::AppState& state, const QString& configPath) {
+  if (!config::configFileExists(configPath)) {
+    throw config::ConfigError(QStringLiteral("configuration file not found: ") + configPath);
   }
   state.configPath = configPath;
-  scheduler::applyStoreConfig(state, shell::readStoreConfig(configPath));
+  startup::applyStoreConfig(state, config::readStoreConfig(configPath));
   state.blVerify = true;
   state.local.setSettings(state.localSettings());
   state.local.open();
   // The program's start time from the server: the upload archives under its date.
-  state.getServerTime = shell::hcGetDBTime(state.local);
+  state.getServerTime = clock::hcGetDBTime(state.local);
 }
 
 int runTask(CliContext& context, const QStringList& args) {
@@ -103,17 +103,17 @@ int runTask(CliContext& context, const QStringList& args) {
     context.out() << runCommand().usage;
     return kExitOk;
   }
-  const std::unique_ptr<shell::SystemClockSetter> clock =
-      o.now && !o.noClock ? shell::makePlatformClockSetter() : nullptr;
+  const std::unique_ptr<clock::SystemClockSetter> clock =
+      o.now && !o.noClock ? clock::makePlatformClockSetter() : nullptr;
   scheduler::TaskRegistry registry;
-  scheduler::registerStandardTasks(registry, clock.get());
+  startup::registerStandardTasks(registry, clock.get());
   if (!registry.contains(o.code)) {
     context.fail(QStringLiteral("run: unknown task code: ") + o.code);
     return kExitUsage;
   }
   StatusLines status(context.out());
   StderrOperator op(context.err());
-  shell::AppState state(op, status);
+  state::AppState state(op, status);
   try {
     prepare(state, context.configPath());
     if (!o.now) {

@@ -3,16 +3,16 @@
 #include "cli/ServeLog.h"
 #include "cli/ServeOperatorChannel.h"
 #include "cli/ServeStatusOutput.h"
+#include "clock/SystemClockSetter.h"
+#include "platform/SignalWatcher.h"
 #include "scheduler/ErrorBox.h"
 #include "scheduler/SafeStop.h"
 #include "scheduler/Scheduler.h"
-#include "scheduler/StandardStartup.h"
-#include "scheduler/StandardTasks.h"
-#include "scheduler/Startup.h"
 #include "scheduler/TaskRegistry.h"
-#include "shell/AppState.h"
-#include "shell/SignalWatcher.h"
-#include "shell/SystemClockSetter.h"
+#include "startup/StandardStartup.h"
+#include "startup/StandardTasks.h"
+#include "startup/Startup.h"
+#include "state/AppState.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -67,23 +67,23 @@ int serve(CliContext& context, const ServeOptions& options) {
   ServeLog log(context.out());
   ServeOperatorChannel op(log);
   ServeStatusOutput status(log);
-  shell::AppState state(op, status);
+  state::AppState state(op, status);
   state.configPath = context.configPath();
   // Without a window the invoice key test is always on, as it is once the window shows.
   state.blVerify = true;
-  const std::unique_ptr<shell::SystemClockSetter> clock =
-      options.noClock ? nullptr : shell::makePlatformClockSetter();
+  const std::unique_ptr<clock::SystemClockSetter> clock =
+      options.noClock ? nullptr : clock::makePlatformClockSetter();
   scheduler::ErrorBox errors(op);
   scheduler::TaskRegistry registry;
-  scheduler::registerStandardTasks(registry, clock.get());
+  startup::registerStandardTasks(registry, clock.get());
   scheduler::Scheduler scheduler(state, registry, errors);
-  scheduler::Startup startup(state, scheduler, errors,
-                             scheduler::standardStartupHooks(state, clock.get()));
+  startup::Startup startup(state, scheduler, errors,
+                           startup::standardStartupHooks(state, clock.get()));
 
   scheduler::SafeStop stop(state, [] { QCoreApplication::quit(); });
   // Watched from the start: a signal during the start-up waits in the pipe and stops the
   // program as soon as the event loop runs, instead of killing it in the schema bootstrap.
-  shell::SignalWatcher watcher([&](const QString& signalName) {
+  platform::SignalWatcher watcher([&](const QString& signalName) {
     log.line(QStringLiteral("收到 %1，目前的工作結束後停止").arg(signalName));
     stop.request();
   });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/OperatorChannel.h"
+#include "state/OperatorChannel.h"
 
 namespace dt::cli {
 
@@ -9,7 +9,7 @@ class ServeLog;
 // The message boxes of the main window as lines of `dtctl serve`, marked by their kind.
 // Nobody is there to answer a question, so every confirmation is answered No: the headless
 // program never does what would need an operator's consent.
-class ServeOperatorChannel : public shell::OperatorChannel {
+class ServeOperatorChannel : public state::OperatorChannel {
  public:
   explicit ServeOperatorChannel(ServeLog& log) : m_log(log) {}
 

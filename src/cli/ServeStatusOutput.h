@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/StatusOutput.h"
+#include "state/StatusOutput.h"
 
 namespace dt::cli {
 
@@ -9,7 +9,7 @@ class ServeLog;
 // The status bar, the connection labels, the queue and the scheduler's button of the main
 // window as lines of `dtctl serve`: the activity text as it is, the others after the name of
 // the field they fill ("[csts2] 連線正常 (green)", "[BitBtn1] 啟動中").
-class ServeStatusOutput : public shell::StatusOutput {
+class ServeStatusOutput : public state::StatusOutput {
  public:
   explicit ServeStatusOutput(ServeLog& log) : m_log(log) {}
 

@@ -1,6 +1,6 @@
 #include "cli/CliContext.h"
 #include "cli/Command.h"
-#include "shell/ConfigPath.h"
+#include "config/ConfigPath.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -19,7 +19,7 @@ QString generalHelp() {
       "Options:\n"
       "  --config FILE  the configuration file to use; by default the one of dt:\n"
       "                 ");
-  text += dt::shell::configFilePath(QStringLiteral("dt"));
+  text += dt::config::configFilePath(QStringLiteral("dt"));
   text += QStringLiteral(
       "\n  -h, --help     this help; 'dtctl COMMAND --help' explains a command\n"
       "\nCommands:\n");
@@ -69,7 +69,7 @@ int main(int argc, char* argv[]) {
     err << "dtctl: unknown command: " << name << "\n" << generalHelp();
     return dt::cli::kExitUsage;
   }
-  if (configPath.isEmpty()) configPath = dt::shell::configFilePath(QStringLiteral("dt"));
+  if (configPath.isEmpty()) configPath = dt::config::configFilePath(QStringLiteral("dt"));
   dt::cli::CliContext context(configPath, out, err);
   return command->run(context, args);
 }

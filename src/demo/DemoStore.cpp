@@ -1,13 +1,13 @@
 #include "demo/DemoStore.h"
 
+#include "config/ConfigError.h"
+#include "config/IniFile.h"
+#include "config/StoreConfig.h"
 #include "db/Connection.h"
 #include "db/RowInsert.h"
 #include "demo/DemoError.h"
 #include "demo/PosSchema.h"
 #include "schema/ChkTable.h"
-#include "shell/ConfigError.h"
-#include "shell/IniFile.h"
-#include "shell/StoreConfig.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -125,17 +125,17 @@ void DemoStore::writeConfig() {
       QStringLiteral("SetClock=N"),
   };
   try {
-    shell::IniFile::create(path(kConfigName), lines);
-  } catch (const shell::ConfigError& e) {
+    config::IniFile::create(path(kConfigName), lines);
+  } catch (const config::ConfigError& e) {
     throw DemoError(e.message());
   }
 }
 
 void DemoStore::buildLocal(DemoResult& result) {
   const QString configPath = path(kConfigName);
-  const shell::StoreConfig config = shell::readStoreConfig(configPath);
+  const config::StoreConfig config = config::readStoreConfig(configPath);
   db::Connection local;
-  openEmbedded(local, shell::localConnectionSettings(config, configPath));
+  openEmbedded(local, config::localConnectionSettings(config, configPath));
   schema::ChkTable(local);
   createPosTables(local);
   einvoice::InvoiceKeySettings keys;
@@ -149,9 +149,9 @@ void DemoStore::buildLocal(DemoResult& result) {
 
 void DemoStore::buildRemote() {
   const QString configPath = path(kConfigName);
-  const shell::StoreConfig config = shell::readStoreConfig(configPath);
+  const config::StoreConfig config = config::readStoreConfig(configPath);
   db::Connection remote;
-  openEmbedded(remote, shell::remoteConnectionSettings(config, configPath));
+  openEmbedded(remote, config::remoteConnectionSettings(config, configPath));
   createPosTables(remote);
   DemoSales(remote, {config.stno, config.macid}, m_options.day, m_options.seed, {}).addMasterData();
 }

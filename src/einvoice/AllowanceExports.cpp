@@ -4,7 +4,7 @@
 #include "einvoice/ExportRun.h"
 #include "einvoice/MessageExports.h"
 #include "einvoice/MigValues.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 
 // The two allowance messages: allowance (D0401) and allowance cancellation (D0501). An
 // allowance goes out only after the C0401 of its invoice; its file bears the invoice number.
@@ -73,12 +73,12 @@ void d0501Steps(ExportRun& run, const db::Rowset& row) {
 
 }  // namespace
 
-void INVD0401(shell::AppState& app, const QString& sACT) {
+void INVD0401(state::AppState& app, const QString& sACT) {
   (void)sACT;
   ExportRun(app, MessageType::D0401).run(kD0401Selection, d0401Steps);
 }
 
-void INVD0501(shell::AppState& app, const QString& sACT) {
+void INVD0501(state::AppState& app, const QString& sACT) {
   (void)sACT;
   ExportRun(app, MessageType::D0501).run(kD0501Selection, d0501Steps);
 }

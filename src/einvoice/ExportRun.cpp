@@ -2,12 +2,12 @@
 
 #include "db/DbError.h"
 #include "einvoice/InvoiceKey.h"
-#include "einvoice/InvoiceLog.h"
 #include "einvoice/MigDataError.h"
 #include "einvoice/MigFiles.h"
 #include "einvoice/MigValues.h"
-#include "schema/SheetLog.h"
-#include "shell/AppState.h"
+#include "logs/InvoiceLog.h"
+#include "logs/SheetLog.h"
+#include "state/AppState.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,9 +31,9 @@ QString refusalRemark(const MigDataError& e) {
 
 }  // namespace
 
-bool chkdir(shell::AppState& app, const QString& dirstr) {
+bool chkdir(state::AppState& app, const QString& dirstr) {
   if (app.eInvPath.isEmpty() || !QFileInfo(app.eInvPath).isDir()) {
-    schema::savesheetlog(app, kErrorSheet, kErrorDir, QStringLiteral("找不到電子發票產檔目錄"));
+    logs::savesheetlog(app, kErrorSheet, kErrorDir, QStringLiteral("找不到電子發票產檔目錄"));
     return false;
   }
   const QDir root(app.eInvPath);
@@ -46,7 +46,7 @@ bool chkdir(shell::AppState& app, const QString& dirstr) {
   return true;
 }
 
-ExportRun::ExportRun(shell::AppState& app, MessageType type)
+ExportRun::ExportRun(state::AppState& app, MessageType type)
     : m_app(app),
       m_version(parseMigVersion(app.eMIG).value_or(MigVersion::V31)),
       m_type(einvoice::typeText(type, m_version)) {}
@@ -70,7 +70,7 @@ void ExportRun::run(const QString& mainSelection, const RecordSteps& steps) {
   try {
     walk(rows, steps);
   } catch (const std::exception&) {
-    schema::savesheetlog(m_app, kErrorSheet, kErrorDir, m_type + QStringLiteral("產檔錯誤"));
+    logs::savesheetlog(m_app, kErrorSheet, kErrorDir, m_type + QStringLiteral("產檔錯誤"));
   }
 }
 
@@ -94,8 +94,8 @@ db::Rowset ExportRun::select(const QString& sql) {
 }
 
 void ExportRun::refuse(const QString& invno, const QString& remark) {
-  saveInvUPLog(m_app, m_app.stno, QStringLiteral("Verify"), trimValue(invno), m_type, QString(),
-               kRefused, remark);
+  logs::saveInvUPLog(m_app, m_app.stno, QStringLiteral("Verify"), trimValue(invno), m_type,
+                     QString(), kRefused, remark);
 }
 
 bool ExportRun::keyPasses(const QString& ikey, const QString& keyText, const QString& invno) {
@@ -122,7 +122,7 @@ void ExportRun::deliver(const ExportTarget& target, const std::function<QByteArr
 
 void ExportRun::markAndLog(const ExportTarget& target, const QString& markSql,
                            const QString& fileName, const QString& path) {
-  const InvoiceLogEntry written{
+  const logs::InvoiceLogEntry written{
       trimValue(target.stno), trimValue(target.salno),   trimValue(target.invno), m_type, fileName,
       QStringLiteral("1"),    QStringLiteral("產檔成功")};
   bool logFailed = false;
@@ -130,7 +130,7 @@ void ExportRun::markAndLog(const ExportTarget& target, const QString& markSql,
     db::Transaction transaction(m_app.local);
     m_app.local.execute(markSql, {}, kQueryTimeoutSeconds);
     logFailed = true;
-    insertInvUPLog(m_app, written);
+    logs::insertInvUPLog(m_app, written);
     logFailed = false;
     transaction.commit();
   } catch (const db::DbError&) {
@@ -139,9 +139,9 @@ void ExportRun::markAndLog(const ExportTarget& target, const QString& markSql,
     // that they are kept.
     QFile::remove(path);
     if (logFailed) {
-      reportInvUPLogFailure(m_app, written.vInvno);
+      logs::reportInvUPLogFailure(m_app, written.vInvno);
     } else {
-      schema::savesheetlog(m_app, kErrorSheet, kErrorDir, m_type + QStringLiteral("產檔錯誤"));
+      logs::savesheetlog(m_app, kErrorSheet, kErrorDir, m_type + QStringLiteral("產檔錯誤"));
     }
   }
 }

@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-namespace dt::shell {
+namespace dt::state {
 class AppState;
 }
 
@@ -16,7 +16,7 @@ namespace dt::einvoice {
 // Checks the e-invoice root and makes the type's directory with SRC and BAK when the type's
 // directory is missing. False (after the document-log row "找不到電子發票產檔目錄") when the
 // root does not exist; the run must then end.
-bool chkdir(shell::AppState& app, const QString& dirstr);
+bool chkdir(state::AppState& app, const QString& dirstr);
 
 // What the written-row and the file name of one record are made of (as read; trimmed here).
 struct ExportTarget {
@@ -35,9 +35,9 @@ class ExportRun {
   // Record steps of one row of the main selection.
   using RecordSteps = std::function<void(ExportRun& run, const db::Rowset& row)>;
 
-  ExportRun(shell::AppState& app, MessageType type);
+  ExportRun(state::AppState& app, MessageType type);
 
-  shell::AppState& app() { return m_app; }
+  state::AppState& app() { return m_app; }
   MigVersion version() const { return m_version; }
   const QString& typeText() const { return m_type; }
 
@@ -68,7 +68,7 @@ class ExportRun {
   void markAndLog(const ExportTarget& target, const QString& markSql, const QString& fileName,
                   const QString& path);
 
-  shell::AppState& m_app;
+  state::AppState& m_app;
   MigVersion m_version;
   QString m_type;
   QString m_srcDir;

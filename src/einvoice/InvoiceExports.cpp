@@ -5,7 +5,7 @@
 #include "einvoice/ExportRun.h"
 #include "einvoice/MessageExports.h"
 #include "einvoice/MigValues.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 
 // The three invoice messages: issue (C0401), cancellation (C0501) and void (C0701).
 namespace dt::einvoice {
@@ -98,17 +98,17 @@ void c0701Steps(ExportRun& run, const db::Rowset& row) {
 
 }  // namespace
 
-void INVC0401(shell::AppState& app, const QString& sACT) {
+void INVC0401(state::AppState& app, const QString& sACT) {
   (void)sACT;
   ExportRun(app, MessageType::C0401).run(kC0401Selection, c0401Steps);
 }
 
-void INVC0501(shell::AppState& app, const QString& sACT) {
+void INVC0501(state::AppState& app, const QString& sACT) {
   (void)sACT;
   ExportRun(app, MessageType::C0501).run(kC0501Selection, c0501Steps);
 }
 
-void INVC0701(shell::AppState& app, const QString& sACT) {
+void INVC0701(state::AppState& app, const QString& sACT) {
   (void)sACT;
   ExportRun(app, MessageType::C0701).run(kC0701Selection, c0701Steps);
 }

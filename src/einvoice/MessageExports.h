@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace dt::shell {
+namespace dt::state {
 class AppState;
 }
 
@@ -14,14 +14,14 @@ class AppState;
 namespace dt::einvoice {
 
 // C0401 (F0401 under MIG 4.1): invoices issued and not yet written.
-void INVC0401(shell::AppState& app, const QString& sACT);
+void INVC0401(state::AppState& app, const QString& sACT);
 // C0501 (F0501): cancelled invoices whose cancellation is not yet written.
-void INVC0501(shell::AppState& app, const QString& sACT);
+void INVC0501(state::AppState& app, const QString& sACT);
 // C0701 (F0701): invoices to be voided; the mark makes them due for C0401 again.
-void INVC0701(shell::AppState& app, const QString& sACT);
+void INVC0701(state::AppState& app, const QString& sACT);
 // D0401 (G0401): confirmed allowances of invoices whose C0401 is written.
-void INVD0401(shell::AppState& app, const QString& sACT);
+void INVD0401(state::AppState& app, const QString& sACT);
 // D0501 (G0501): cancelled allowances whose D0401 is written.
-void INVD0501(shell::AppState& app, const QString& sACT);
+void INVD0501(state::AppState& app, const QString& sACT);
 
 }  // namespace dt::einvoice

@@ -2,7 +2,7 @@
 
 namespace dt::scheduler {
 
-ErrorBox::ErrorBox(shell::OperatorChannel& op) : m_op(op) {}
+ErrorBox::ErrorBox(state::OperatorChannel& op) : m_op(op) {}
 
 void ErrorBox::report(const QString& text) {
   if (m_open) {

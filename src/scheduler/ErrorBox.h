@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/OperatorChannel.h"
+#include "state/OperatorChannel.h"
 
 #include <QHash>
 #include <QString>
@@ -16,7 +16,7 @@ namespace dt::scheduler {
 // text waits and is shown when the open box has been closed.
 class ErrorBox {
  public:
-  explicit ErrorBox(shell::OperatorChannel& op);
+  explicit ErrorBox(state::OperatorChannel& op);
   ErrorBox(const ErrorBox&) = delete;
   ErrorBox& operator=(const ErrorBox&) = delete;
 
@@ -40,7 +40,7 @@ class ErrorBox {
   static QString textOf(const std::exception& e);
 
  private:
-  shell::OperatorChannel& m_op;
+  state::OperatorChannel& m_op;
   bool m_open = false;
   QString m_current;
   QStringList m_waiting;

@@ -1,13 +1,13 @@
 #include "scheduler/SafeStop.h"
 
-#include "shell/AppState.h"
+#include "state/AppState.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 namespace dt::scheduler {
 
-SafeStop::SafeStop(shell::AppState& state, std::function<void()> quit)
+SafeStop::SafeStop(state::AppState& state, std::function<void()> quit)
     : m_state(state), m_quit(std::move(quit)), m_previousPump(state.eventPump) {
   m_state.eventPump = [this] { pump(); };
 }

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <functional>
 
-namespace dt::shell {
+namespace dt::state {
 class AppState;
 }
 
@@ -22,7 +22,7 @@ namespace dt::scheduler {
 class SafeStop {
  public:
   // `quit` ends the event loop (QCoreApplication::quit in dtctl).
-  SafeStop(shell::AppState& state, std::function<void()> quit);
+  SafeStop(state::AppState& state, std::function<void()> quit);
   ~SafeStop();
   SafeStop(const SafeStop&) = delete;
   SafeStop& operator=(const SafeStop&) = delete;
@@ -40,7 +40,7 @@ class SafeStop {
   void checkLater();
   void check();
 
-  shell::AppState& m_state;
+  state::AppState& m_state;
   std::function<void()> m_quit;
   std::function<void()> m_previousPump;
   int m_nesting = 0;

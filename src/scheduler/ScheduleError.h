@@ -1,13 +1,13 @@
 #pragma once
 
-#include "shell/TextError.h"
+#include "common/TextError.h"
 
 namespace dt::scheduler {
 
 // A schedule value that cannot be turned into what the rule needs: a window time that is
 // no HHMM time, a period or repetition that is no whole number or is zero. It ends the
 // schedule tick and reaches the general error box.
-class ScheduleError : public shell::TextError {
+class ScheduleError : public common::TextError {
  public:
   using TextError::TextError;
 };

@@ -1,7 +1,7 @@
 #include "scheduler/ScheduleRule.h"
 
+#include "common/TextRules.h"
 #include "scheduler/ScheduleError.h"
-#include "shell/TextRules.h"
 
 #include <cstdlib>
 
@@ -18,8 +18,8 @@ int secondOfDay(const QTime& t) { return t.hour() * 3600 + t.minute() * 60 + t.s
 int clockMinute(const QDateTime& d) { return d.time().hour() * 60 + d.time().minute(); }
 
 QTime windowTime(const QString& text, int second) {
-  const auto hour = shell::tryStrToInt(text.mid(0, 2));
-  const auto minute = shell::tryStrToInt(text.mid(2, 2));
+  const auto hour = common::tryStrToInt(text.mid(0, 2));
+  const auto minute = common::tryStrToInt(text.mid(2, 2));
   if (!hour || !minute || *hour < 0 || *hour > 23 || *minute < 0 || *minute > 59) {
     throw ScheduleError(QStringLiteral("排程時間「%1」不是有效的時間 (HHMM)").arg(text));
   }
@@ -29,7 +29,7 @@ QTime windowTime(const QString& text, int second) {
 }  // namespace
 
 int periodMinutes(const QString& outEdit) {
-  const auto n = shell::tryStrToInt(outEdit);
+  const auto n = common::tryStrToInt(outEdit);
   if (!n) throw ScheduleError(QStringLiteral("計時器「%1」不是有效的整數").arg(outEdit));
   return *n;
 }
@@ -52,7 +52,7 @@ bool isWeekDayOn(const QVariant& flag) {
   if (flag.isNull()) return false;
   if (flag.typeId() == QMetaType::Bool) return flag.toBool();
   if (flag.typeId() == QMetaType::QString) {
-    const QString t = shell::trim32(flag.toString());
+    const QString t = common::trim32(flag.toString());
     return t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
   }
   bool ok = false;
@@ -63,7 +63,7 @@ bool isWeekDayOn(const QVariant& flag) {
 bool isDue(const ScheduleRow& row, const TickContext& tick) {
   const QTime B = windowStart(row.btime);
   const QTime E = windowEnd(row.etime);
-  const QString act = shell::trim32(row.act);
+  const QString act = common::trim32(row.act);
   const int now = secondOfDay(tick.T.time());
   if (now < secondOfDay(B) || now > secondOfDay(E)) return false;
   if (tick.W < 0 || tick.W > 6) {
@@ -76,7 +76,7 @@ bool isDue(const ScheduleRow& row, const TickContext& tick) {
     if (secondOfDay(B) <= p && p <= secondOfDay(E)) return false;
   }
   if (once) return true;
-  const auto k = shell::tryStrToInt(act);
+  const auto k = common::tryStrToInt(act);
   if (!k) throw ScheduleError(QStringLiteral("執行頻率「%1」不是有效的整數").arg(act));
   if (*k == 0 || tick.N == 0) {
     throw ScheduleError(QStringLiteral("執行頻率或計時器為 0，無法計算排程"));

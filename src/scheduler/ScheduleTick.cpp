@@ -1,10 +1,10 @@
 #include "scheduler/ScheduleTick.h"
 
+#include "clock/ServerClock.h"
+#include "common/TextRules.h"
 #include "db/Rowset.h"
 #include "db/SqlText.h"
-#include "shell/AppState.h"
-#include "shell/ServerClock.h"
-#include "shell/TextRules.h"
+#include "state/AppState.h"
 
 #include <optional>
 
@@ -12,14 +12,14 @@ namespace dt::scheduler {
 
 namespace {
 
-using shell::StatusOutput;
+using state::StatusOutput;
 
 // hcCreateADOQuery2's statement time-out.
 constexpr int kQueryTimeoutSeconds = 600;
 
 // Steps 1 and 2: the schedule rows, or nothing when the statement failed (a closed or lost
 // local connection fails it too).
-std::optional<db::Rowset> readSchedule(shell::AppState& state) {
+std::optional<db::Rowset> readSchedule(state::AppState& state) {
   try {
     db::Rowset rows =
         state.local.query(scheduleStatement(state.macid, state.stno), {}, kQueryTimeoutSeconds);
@@ -43,13 +43,13 @@ QString scheduleStatement(const QString& macid, const QString& stno) {
       .arg(db::sqlEscape(macid), db::sqlEscape(stno));
 }
 
-void LivedChk(shell::AppState& state, const QString& sACT) {
+void LivedChk(state::AppState& state, const QString& sACT) {
   state.local.execute(QStringLiteral("insert into s_dtLive (stno,chkdt,prgnm,usrid,entdt)  values "
                                      "('%1',getdate(),'%2','app',getdate())")
                           .arg(db::sqlEscape(state.stno), db::sqlEscape(sACT)));
 }
 
-void queueTask(shell::AppState& state, const QString& code) {
+void queueTask(state::AppState& state, const QString& code) {
   state.taskQueue.append(code);
   state.status.taskQueueChanged(state.taskQueue);
   LivedChk(state, code);
@@ -67,12 +67,12 @@ ScheduleRow scheduleRowAt(const db::Rowset& rows) {
   return row;
 }
 
-void OUTTimerTimer(shell::AppState& state) {
+void OUTTimerTimer(state::AppState& state) {
   std::optional<db::Rowset> rows = readSchedule(state);
   if (!rows) return;
   TickContext tick;
-  tick.W = shell::hcGetWeek(state.local);
-  tick.T = shell::hcGetDBTime(state.local);
+  tick.W = clock::hcGetWeek(state.local);
+  tick.T = clock::hcGetDBTime(state.local);
   tick.S = state.startDBTime;
   state.lastTM = tick.T.toString(QStringLiteral("hh:mm"));
   state.status.scheduleTimes(state.firstTM, state.lastTM);
@@ -82,7 +82,7 @@ void OUTTimerTimer(shell::AppState& state) {
   for (rows->first(); !rows->eof(); rows->next()) {
     state.processPendingEvents();
     const ScheduleRow row = scheduleRowAt(*rows);
-    if (isDue(row, tick)) queueTask(state, shell::trim32(row.prgnm));
+    if (isDue(row, tick)) queueTask(state, common::trim32(row.prgnm));
   }
 }
 

@@ -7,7 +7,7 @@
 namespace dt::db {
 class Rowset;
 }
-namespace dt::shell {
+namespace dt::state {
 class AppState;
 }
 
@@ -17,10 +17,10 @@ namespace dt::scheduler {
 QString scheduleStatement(const QString& macid, const QString& stno);
 
 // The liveness row of one queued task code, written on the local connection.
-void LivedChk(shell::AppState& state, const QString& sACT);
+void LivedChk(state::AppState& state, const QString& sACT);
 
 // Appends a code to the task queue and writes its liveness row.
-void queueTask(shell::AppState& state, const QString& code);
+void queueTask(state::AppState& state, const QString& code);
 
 // The schedule row at the rowset's cursor.
 ScheduleRow scheduleRowAt(const db::Rowset& rows);
@@ -29,6 +29,6 @@ ScheduleRow scheduleRowAt(const db::Rowset& rows);
 // and queues their codes. A failing schedule statement shows "連線失敗" on the local
 // label and ends the tick; any other error (server time, an invalid window time, a failing
 // liveness row) is raised and ends the tick, leaving codes queued so far in the queue.
-void OUTTimerTimer(shell::AppState& state);
+void OUTTimerTimer(state::AppState& state);
 
 }  // namespace dt::scheduler

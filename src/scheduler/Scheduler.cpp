@@ -1,28 +1,28 @@
 #include "scheduler/Scheduler.h"
 
+#include "clock/ServerClock.h"
 #include "scheduler/ErrorBox.h"
 #include "scheduler/ScheduleTick.h"
 #include "scheduler/TaskRegistry.h"
 #include "scheduler/TaskRunner.h"
-#include "shell/AppState.h"
-#include "shell/ServerClock.h"
+#include "state/AppState.h"
 
 namespace dt::scheduler {
 
-using shell::StatusOutput;
+using state::StatusOutput;
 
 namespace {
 const QString kPaused = QStringLiteral("暫   停");
 const QString kRunning = QStringLiteral("啟動中");
 }  // namespace
 
-bool ChkADOConn2(shell::AppState& state) {
+bool ChkADOConn2(state::AppState& state) {
   if (state.local.isOpen()) return true;
   state.op.error(QStringLiteral("本機伺服器未連線 !"));
   return false;
 }
 
-Scheduler::Scheduler(shell::AppState& state, TaskRegistry& registry, ErrorBox& errors)
+Scheduler::Scheduler(state::AppState& state, TaskRegistry& registry, ErrorBox& errors)
     : m_state(state), m_registry(registry), m_errors(errors) {
   m_runnerTimer =
       QObject::connect(&m_state.timerExecTask, &QTimer::timeout, [this] { TimerExecTaskTimer(); });
@@ -79,7 +79,7 @@ void Scheduler::start() {
 
 bool Scheduler::startSteps() {
   try {
-    m_state.startDBTime = shell::hcGetDBTime(m_state.local);
+    m_state.startDBTime = clock::hcGetDBTime(m_state.local);
     m_state.firstTM = m_state.startDBTime.toString(QStringLiteral("hh:mm"));
     m_state.status.scheduleTimes(m_state.firstTM, m_state.lastTM);
     m_state.blOverTm = false;

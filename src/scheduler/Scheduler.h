@@ -1,12 +1,12 @@
 #pragma once
 
-#include "shell/StatusOutput.h"
+#include "state/StatusOutput.h"
 
 #include <QMetaObject>
 #include <QString>
 #include <optional>
 
-namespace dt::shell {
+namespace dt::state {
 class AppState;
 }
 
@@ -18,7 +18,7 @@ class TaskRegistry;
 // The pause/resume button BitBtn1: its caption is the scheduler's state.
 struct SchedulerButtonState {
   QString caption = QStringLiteral("暫   停");
-  shell::StatusOutput::ButtonKind kind = shell::StatusOutput::ButtonKind::Cancel;
+  state::StatusOutput::ButtonKind kind = state::StatusOutput::ButtonKind::Cancel;
 };
 
 // The scheduler of the main window without the window: connects the runner timer
@@ -28,7 +28,7 @@ struct SchedulerButtonState {
 // `dtctl serve` make one for the process and forward the operator's clicks to it.
 class Scheduler {
  public:
-  Scheduler(shell::AppState& state, TaskRegistry& registry, ErrorBox& errors);
+  Scheduler(state::AppState& state, TaskRegistry& registry, ErrorBox& errors);
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
@@ -49,11 +49,11 @@ class Scheduler {
   void start();
   void pause();
   bool startSteps();
-  void setButton(const QString& caption, shell::StatusOutput::ButtonKind kind);
+  void setButton(const QString& caption, state::StatusOutput::ButtonKind kind);
   void enableOutTimer();
   void disableOutTimer();
 
-  shell::AppState& m_state;
+  state::AppState& m_state;
   TaskRegistry& m_registry;
   ErrorBox& m_errors;
   SchedulerButtonState m_button;
@@ -63,6 +63,6 @@ class Scheduler {
 };
 
 // True when the local connection is open; otherwise shows "本機伺服器未連線 !" as an error.
-bool ChkADOConn2(shell::AppState& state);
+bool ChkADOConn2(state::AppState& state);
 
 }  // namespace dt::scheduler

@@ -13,7 +13,7 @@ const TaskRegistry::Routine* TaskRegistry::find(const QString& code) const {
 
 void TaskRegistry::setTransferSlip(Transfer transfer) { m_transfer = std::move(transfer); }
 
-void TaskRegistry::TransferSlip(shell::AppState& state) const {
+void TaskRegistry::TransferSlip(state::AppState& state) const {
   if (m_transfer) m_transfer(state);
 }
 

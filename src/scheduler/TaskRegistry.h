@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-namespace dt::shell {
+namespace dt::state {
 class AppState;
 }
 
@@ -17,8 +17,8 @@ namespace dt::scheduler {
 class TaskRegistry {
  public:
   // A task routine: takes its own code as its one argument; errors pass to the caller.
-  using Routine = std::function<void(shell::AppState&, const QString&)>;
-  using Transfer = std::function<void(shell::AppState&)>;
+  using Routine = std::function<void(state::AppState&, const QString&)>;
+  using Transfer = std::function<void(state::AppState&)>;
 
   // Registers (or replaces) the routine of `code`.
   void add(const QString& code, Routine routine);
@@ -29,7 +29,7 @@ class TaskRegistry {
   // The sales slip transfer that run-now calls after its task.
   void setTransferSlip(Transfer transfer);
   // Runs the transfer; nothing when none is registered.
-  void TransferSlip(shell::AppState& state) const;
+  void TransferSlip(state::AppState& state) const;
 
  private:
   QHash<QString, Routine> m_routines;

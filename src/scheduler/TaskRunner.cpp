@@ -1,9 +1,9 @@
 #include "scheduler/TaskRunner.h"
 
+#include "common/TextRules.h"
 #include "scheduler/ErrorBox.h"
 #include "scheduler/TaskRegistry.h"
-#include "shell/AppState.h"
-#include "shell/TextRules.h"
+#include "state/AppState.h"
 
 #include <exception>
 #include <optional>
@@ -12,16 +12,16 @@ namespace dt::scheduler {
 
 namespace {
 
-using shell::StatusOutput;
+using state::StatusOutput;
 
 // The error box's key for errors of queued routines.
 const QString kRunnerSource = QStringLiteral("runner");
 
 // Step 3: works the queue off; the count is looked at anew before each pass so that codes
 // queued meanwhile run in the same tick. A failing code stays first.
-void workOffQueue(shell::AppState& state, const TaskRegistry& registry) {
+void workOffQueue(state::AppState& state, const TaskRegistry& registry) {
   while (!state.taskQueue.isEmpty()) {
-    ExecuteTask(state, registry, shell::trim32(state.taskQueue.first()));
+    ExecuteTask(state, registry, common::trim32(state.taskQueue.first()));
     state.taskQueue.removeFirst();
     state.status.taskQueueChanged(state.taskQueue);
     state.processPendingEvents();
@@ -29,7 +29,7 @@ void workOffQueue(shell::AppState& state, const TaskRegistry& registry) {
 }
 
 // Step 4, which runs whatever happened before it.
-void finishTick(shell::AppState& state) {
+void finishTick(state::AppState& state) {
   state.timerExecTask.start();
   if (state.remote.isOpen() && !state.blEXC) {
     state.remote.close();
@@ -43,7 +43,7 @@ void finishTick(shell::AppState& state) {
 
 }  // namespace
 
-void ExecuteTask(shell::AppState& state, const TaskRegistry& registry, const QString& sAct) {
+void ExecuteTask(state::AppState& state, const TaskRegistry& registry, const QString& sAct) {
   state.status.activity(sAct + QStringLiteral(" 處理中..."));
   const TaskRegistry::Routine* found = registry.find(sAct);
   if (!found) return;
@@ -52,7 +52,7 @@ void ExecuteTask(shell::AppState& state, const TaskRegistry& registry, const QSt
   routine(state, sAct);
 }
 
-bool openRemote(shell::AppState& state) {
+bool openRemote(state::AppState& state) {
   state.remote.close();
   state.remote.setSettings(state.remoteSettings());
   try {
@@ -67,14 +67,14 @@ bool openRemote(shell::AppState& state) {
   return true;
 }
 
-bool runNow(shell::AppState& state, const TaskRegistry& registry, const QString& item) {
+bool runNow(state::AppState& state, const TaskRegistry& registry, const QString& item) {
   std::exception_ptr failure;
   bool opened = false;
   state.blEXC = true;
   try {
     opened = state.remote.isOpen() || openRemote(state);
     if (opened) {
-      state.s_prgnm = shell::trim32(item);
+      state.s_prgnm = common::trim32(item);
       ExecuteTask(state, registry, state.s_prgnm);
       registry.TransferSlip(state);
     }
@@ -87,7 +87,7 @@ bool runNow(shell::AppState& state, const TaskRegistry& registry, const QString&
   return opened;
 }
 
-void TimerExecTaskTimer(shell::AppState& state, const TaskRegistry& registry, ErrorBox& errors) {
+void TimerExecTaskTimer(state::AppState& state, const TaskRegistry& registry, ErrorBox& errors) {
   state.timerExecTask.stop();
   std::optional<QString> failure;
   try {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace dt::shell {
+namespace dt::state {
 class AppState;
 }
 
@@ -13,11 +13,11 @@ class TaskRegistry;
 
 // Dispatch: shows "<code> 處理中..." and runs the code's routine; a code without a routine
 // runs nothing. The routine's errors pass to the caller.
-void ExecuteTask(shell::AppState& state, const TaskRegistry& registry, const QString& sAct);
+void ExecuteTask(state::AppState& state, const TaskRegistry& registry, const QString& sAct);
 
 // Closes and reopens the remote connection from the remote settings and shows the outcome
 // on csts1 ("連線正常" green, "連線失敗" red). True when it opened.
-bool openRemote(shell::AppState& state);
+bool openRemote(state::AppState& state);
 
 // Run-now of the chosen data item: holds blEXC, opens the remote connection unless it is
 // open, runs the task of `item` (trimmed, kept as s_prgnm) and then the sales slip transfer,
@@ -25,13 +25,13 @@ bool openRemote(shell::AppState& state);
 // remote connection did not open or a step failed, clears blEXC and says
 // "程式已執行完成 !"; an error of the task or the transfer then passes to the caller. False
 // when the remote connection could not be opened, so that nothing ran.
-bool runNow(shell::AppState& state, const TaskRegistry& registry, const QString& item);
+bool runNow(state::AppState& state, const TaskRegistry& registry, const QString& item);
 
 // The runner tick: tries the remote connection when there is work, works the queue off in
 // order (whether or not the remote connection opened: no queued task needs it), restarts
 // its timer and closes the remote connection when no run-now holds it. A failing routine
 // stays first in the queue and its error goes to the error box, once while it persists.
 // Never throws.
-void TimerExecTaskTimer(shell::AppState& state, const TaskRegistry& registry, ErrorBox& errors);
+void TimerExecTaskTimer(state::AppState& state, const TaskRegistry& registry, ErrorBox& errors);
 
 }  // namespace dt::scheduler

@@ -1,22 +1,22 @@
 #include "screens/CoreWiring.h"
 
-#include "scheduler/StandardStartup.h"
-#include "scheduler/StandardTasks.h"
+#include "config/ConfigPath.h"
+#include "config/ConfigWriters.h"
 #include "screens/TFrmMain.h"
-#include "shell/ConfigPath.h"
-#include "shell/ConfigWriters.h"
+#include "startup/StandardStartup.h"
+#include "startup/StandardTasks.h"
 
 #include <QCoreApplication>
 
 namespace dt::screens {
 
-CoreWiring::CoreWiring(TFrmMain& window, std::unique_ptr<shell::SystemClockSetter> clock)
+CoreWiring::CoreWiring(TFrmMain& window, std::unique_ptr<clock::SystemClockSetter> clock)
     : m_window(window),
       m_clock(std::move(clock)),
       m_errors(window.state().op),
       m_scheduler(window.state(), m_registry, m_errors),
       m_startup(window.state(), m_scheduler, m_errors, startupHooks()) {
-  scheduler::registerStandardTasks(m_registry, m_clock.get());
+  startup::registerStandardTasks(m_registry, m_clock.get());
   // The start-up step lists the task types once the local connection is up; connected after
   // the start-up's own handler, so this runs when the step is done.
   m_afterStartUpStep = QObject::connect(&window.state().timer3, &QTimer::timeout, &window,
@@ -25,8 +25,8 @@ CoreWiring::CoreWiring(TFrmMain& window, std::unique_ptr<shell::SystemClockSette
 
 CoreWiring::~CoreWiring() { QObject::disconnect(m_afterStartUpStep); }
 
-scheduler::Startup::Hooks CoreWiring::startupHooks() {
-  return scheduler::standardStartupHooks(m_window.state(), m_clock.get());
+startup::Startup::Hooks CoreWiring::startupHooks() {
+  return startup::standardStartupHooks(m_window.state(), m_clock.get());
 }
 
 void CoreWiring::listTaskTypes() {
@@ -47,18 +47,18 @@ void CoreWiring::listTaskTypes() {
 
 MainWindowHooks CoreWiring::hooks() {
   MainWindowHooks hooks;
-  hooks.startup = [this](shell::AppState& state) {
+  hooks.startup = [this](state::AppState& state) {
     if (state.configPath.isEmpty()) {
-      state.configPath = shell::configFilePath(QCoreApplication::applicationFilePath());
+      state.configPath = config::configFilePath(QCoreApplication::applicationFilePath());
     }
-    return m_startup.FormCreate() == scheduler::Startup::Outcome::Completed;
+    return m_startup.FormCreate() == startup::Startup::Outcome::Completed;
   };
-  hooks.pauseResume = [this](shell::AppState&) { m_scheduler.BitBtn1Click(); };
-  hooks.runNow = [this](shell::AppState&, const QString& code) {
+  hooks.pauseResume = [this](state::AppState&) { m_scheduler.BitBtn1Click(); };
+  hooks.runNow = [this](state::AppState&, const QString& code) {
     m_scheduler.BtnDTClick(code.isEmpty() ? std::nullopt : std::optional<QString>(code));
   };
-  hooks.saveTimer = [](shell::AppState& state, const QString& text) {
-    return shell::saveTimer(state.configPath, text, state.op);
+  hooks.saveTimer = [](state::AppState& state, const QString& text) {
+    return config::saveTimer(state.configPath, text, state.op);
   };
   hooks.errorBox = [this](const QString& text) { m_errors.report(text); };
   return hooks;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "clock/SystemClockSetter.h"
 #include "scheduler/ErrorBox.h"
 #include "scheduler/Scheduler.h"
-#include "scheduler/Startup.h"
 #include "scheduler/TaskRegistry.h"
 #include "screens/MainWindowHooks.h"
-#include "shell/SystemClockSetter.h"
+#include "startup/Startup.h"
 
 #include <QMetaObject>
 #include <memory>
@@ -20,7 +20,7 @@ class TFrmMain;
 class CoreWiring {
  public:
   // `clock` sets the computer's clock at the start-up step (when the SetClock setting is on).
-  CoreWiring(TFrmMain& window, std::unique_ptr<shell::SystemClockSetter> clock);
+  CoreWiring(TFrmMain& window, std::unique_ptr<clock::SystemClockSetter> clock);
   ~CoreWiring();
   CoreWiring(const CoreWiring&) = delete;
   CoreWiring& operator=(const CoreWiring&) = delete;
@@ -30,20 +30,20 @@ class CoreWiring {
   scheduler::ErrorBox& errors() { return m_errors; }
   scheduler::TaskRegistry& registry() { return m_registry; }
   scheduler::Scheduler& scheduler() { return m_scheduler; }
-  scheduler::Startup& startup() { return m_startup; }
+  startup::Startup& startup() { return m_startup; }
   // The schema bootstrap, start log and clock setting as the start-up runs them; the
   // parameters dialog's first-time setup runs the same.
-  scheduler::Startup::Hooks startupHooks();
+  startup::Startup::Hooks startupHooks();
 
  private:
   void listTaskTypes();
 
   TFrmMain& m_window;
-  std::unique_ptr<shell::SystemClockSetter> m_clock;
+  std::unique_ptr<clock::SystemClockSetter> m_clock;
   scheduler::ErrorBox m_errors;
   scheduler::TaskRegistry m_registry;
   scheduler::Scheduler m_scheduler;
-  scheduler::Startup m_startup;
+  startup::Startup m_startup;
   QMetaObject::Connection m_afterStartUpStep;
 };
 

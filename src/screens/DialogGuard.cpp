@@ -1,7 +1,7 @@
 #include "screens/DialogGuard.h"
 
+#include "config/ConfigError.h"
 #include "db/DbError.h"
-#include "shell/ConfigError.h"
 
 #include <exception>
 
@@ -14,7 +14,7 @@ bool DialogGuard::run(const std::function<void()>& handler) const {
     return true;
   } catch (const db::DbError& e) {
     message = e.message();
-  } catch (const shell::ConfigError& e) {
+  } catch (const config::ConfigError& e) {
     message = e.message();
   } catch (const std::exception& e) {
     message = QString::fromUtf8(e.what());

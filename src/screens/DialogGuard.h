@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/OperatorChannel.h"
+#include "state/OperatorChannel.h"
 
 #include <QString>
 #include <functional>
@@ -12,7 +12,7 @@ namespace dt::screens {
 // shown, and the program keeps running.
 class DialogGuard {
  public:
-  explicit DialogGuard(shell::OperatorChannel& op) : m_op(&op) {}
+  explicit DialogGuard(state::OperatorChannel& op) : m_op(&op) {}
 
   // Where errors go; empty: the operator channel's error message.
   void setErrorBox(std::function<void(const QString&)> box) { m_box = std::move(box); }
@@ -21,7 +21,7 @@ class DialogGuard {
   bool run(const std::function<void()>& handler) const;
 
  private:
-  shell::OperatorChannel* m_op;
+  state::OperatorChannel* m_op;
   std::function<void(const QString&)> m_box;
 };
 

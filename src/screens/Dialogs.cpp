@@ -14,8 +14,8 @@ namespace dt::screens {
 
 Dialogs::Dialogs(TFrmMain& window, CoreWiring& core, const QStringList& arguments)
     : m_window(window) {
-  shell::AppState& state = window.state();
-  const scheduler::Startup::Hooks startup = core.startupHooks();
+  state::AppState& state = window.state();
+  const startup::Startup::Hooks startup = core.startupHooks();
   TFrmParm::Hooks parmHooks;
   parmHooks.chkTable = startup.chkTable;
   parmHooks.saveFirstLog = startup.saveFirstLog;
@@ -39,8 +39,8 @@ Dialogs::Dialogs(TFrmMain& window, CoreWiring& core, const QStringList& argument
 Dialogs::~Dialogs() = default;
 
 void Dialogs::addTo(MainWindowHooks& hooks) {
-  hooks.showLog = [this](shell::AppState&) { BtnLogClick(); };
-  hooks.showParameters = [this](shell::AppState&) { BtnParClick(); };
+  hooks.showLog = [this](state::AppState&) { BtnLogClick(); };
+  hooks.showParameters = [this](state::AppState&) { BtnParClick(); };
 }
 
 void Dialogs::BtnLogClick() {

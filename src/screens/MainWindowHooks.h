@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-namespace dt::shell {
+namespace dt::state {
 class AppState;
 }
 
@@ -18,17 +18,17 @@ struct MainWindowHooks {
   // the start-up step and the runner, bootstrap the schema and write the start log. False when
   // the sequence stops at missing values, so the window keeps its plain title and leaves
   // btnConnectStatus disabled. An exception ends the sequence at once (general error box).
-  std::function<bool(shell::AppState&)> startup;
+  std::function<bool(state::AppState&)> startup;
   // BitBtn1Click: pause or resume the scheduler.
-  std::function<void(shell::AppState&)> pauseResume;
+  std::function<void(state::AppState&)> pauseResume;
   // BtnDTClick: run the chosen data item now; the code is empty when none is chosen.
-  std::function<void(shell::AppState&, const QString& code)> runNow;
+  std::function<void(state::AppState&, const QString& code)> runNow;
   // cxButton1: save the timer field's text as OUTimer.
   // False when the text was refused; the field then gets the focus back.
-  std::function<bool(shell::AppState&, const QString& text)> saveTimer;
+  std::function<bool(state::AppState&, const QString& text)> saveTimer;
   // BtnLog and BtnPar: the transfer log viewer and the parameters dialog.
-  std::function<void(shell::AppState&)> showLog;
-  std::function<void(shell::AppState&)> showParameters;
+  std::function<void(state::AppState&)> showLog;
+  std::function<void(state::AppState&)> showParameters;
   // The application's general error box for an error that escapes a click or timer handler.
   // Empty: the operator channel's error message.
   std::function<void(const QString& text)> errorBox;

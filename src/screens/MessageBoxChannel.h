@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/OperatorChannel.h"
+#include "state/OperatorChannel.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,7 +10,7 @@ namespace dt::screens {
 // The operator channel of the windowed program: modal message boxes with one OK button, and
 // a question with Yes and No. Each box lets pending timers run while it waits, as the
 // program's single thread expects.
-class MessageBoxChannel : public shell::OperatorChannel {
+class MessageBoxChannel : public state::OperatorChannel {
  public:
   explicit MessageBoxChannel(QWidget* parent = nullptr) : m_parent(parent) {}
   void setParent(QWidget* parent) { m_parent = parent; }

@@ -1,8 +1,8 @@
 #include "screens/ParmGrid.h"
 
-#include "shell/IniFile.h"
-#include "shell/StoreConfig.h"
-#include "shell/TextRules.h"
+#include "common/TextRules.h"
+#include "config/IniFile.h"
+#include "config/StoreConfig.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,13 +19,13 @@ const QString kTypeEntries[2] = {QStringLiteral("07:一般稅額計算之電子�
 
 // A number row shows two digits; its value is the number itself ("05" is 5).
 QString numberDisplay(const QString& stored) {
-  const auto n = shell::tryStrToInt(shell::trim32(stored));
+  const auto n = common::tryStrToInt(common::trim32(stored));
   return n ? QStringLiteral("%1").arg(*n, 2, 10, QLatin1Char('0')) : stored;
 }
 
 QString numberValue(const QString& shown) {
-  const QString text = shell::trim32(shown);
-  const auto n = shell::tryStrToInt(text);
+  const QString text = common::trim32(shown);
+  const auto n = common::tryStrToInt(text);
   return n ? QString::number(*n) : text;
 }
 
@@ -100,10 +100,10 @@ ParmGrid::ParmGrid(QWidget* parent) : QTableWidget(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void ParmGrid::showRows(const std::vector<RowDef>& rows, const shell::IniFile& ini) {
+void ParmGrid::showRows(const std::vector<RowDef>& rows, const config::IniFile& ini) {
   setRowCount(0);
   m_kinds.clear();
-  const QString section = QString::fromLatin1(shell::kConfigSection);
+  const QString section = QString::fromLatin1(config::kConfigSection);
   for (const RowDef& def : rows) {
     const QString key = QString::fromLatin1(def.key);
     const int row = rowCount();
@@ -133,7 +133,7 @@ QWidget* ParmGrid::makeEditor(Editor kind, const QString& stored) {
     }
     case Editor::MigVersion: {
       QComboBox* box = comboOf({QStringLiteral("3.1"), QStringLiteral("4.1")}, false);
-      box->setCurrentIndex(shell::trim32(stored) == QStringLiteral("4.1") ? 1 : 0);
+      box->setCurrentIndex(common::trim32(stored) == QStringLiteral("4.1") ? 1 : 0);
       return box;
     }
     case Editor::Number: {
@@ -169,13 +169,13 @@ QString ParmGrid::rawValue(int row) const {
 
 QString ParmGrid::nstr(const QString& key) const {
   const int row = rowOf(key);
-  return row < 0 ? QString() : shell::trim32(rawValue(row));
+  return row < 0 ? QString() : common::trim32(rawValue(row));
 }
 
-shell::PageRows ParmGrid::pageRows() const {
-  shell::PageRows rows;
+config::PageRows ParmGrid::pageRows() const {
+  config::PageRows rows;
   for (int row = 0; row < rowCount(); ++row) {
-    rows.insert(item(row, 0)->data(Qt::UserRole).toString(), shell::trim32(rawValue(row)));
+    rows.insert(item(row, 0)->data(Qt::UserRole).toString(), common::trim32(rawValue(row)));
   }
   return rows;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "shell/ConfigWriters.h"
+#include "config/ConfigWriters.h"
 
 #include <QString>
 #include <QTableWidget>
 #include <vector>
 
-namespace dt::shell {
+namespace dt::config {
 class IniFile;
 }
 
@@ -39,13 +39,13 @@ class ParmGrid : public QTableWidget {
   explicit ParmGrid(QWidget* parent = nullptr);
 
   // Removes every row and adds `rows` in order, each holding its key's text in `ini`.
-  void showRows(const std::vector<RowDef>& rows, const shell::IniFile& ini);
+  void showRows(const std::vector<RowDef>& rows, const config::IniFile& ini);
 
   // nstr of the row named `key`: its value with surrounding blanks removed; empty when
   // there is no such row or it holds nothing.
   QString nstr(const QString& key) const;
   // Every row's value by key, as the page writers take them.
-  shell::PageRows pageRows() const;
+  config::PageRows pageRows() const;
 
   // The value of a row as the operator would type or choose it (tests, the dialog itself).
   void setRowText(const QString& key, const QString& text);

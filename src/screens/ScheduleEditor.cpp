@@ -1,11 +1,11 @@
 #include "screens/ScheduleEditor.h"
 
+#include "clock/ServerClock.h"
+#include "common/TextRules.h"
 #include "db/SqlText.h"
 #include "scheduler/Scheduler.h"
 #include "screens/ScheduleRules.h"
-#include "shell/AppState.h"
-#include "shell/ServerClock.h"
-#include "shell/TextRules.h"
+#include "state/AppState.h"
 
 namespace dt::screens {
 
@@ -54,7 +54,7 @@ QList<ScheduleEditor::DataItem> ScheduleEditor::firstDataItems() {
   };
 }
 
-ScheduleEditor::ScheduleEditor(shell::AppState& state)
+ScheduleEditor::ScheduleEditor(state::AppState& state)
     : m_state(state), m_catalogue(scheduler::SetSelectData()), m_items(firstDataItems()) {}
 
 void ScheduleEditor::setTaskTypes(const QList<TaskType>& types) {
@@ -86,7 +86,7 @@ void ScheduleEditor::ComboDataTPPropertiesChange(int index) {
   notify(m_listener.dataItemsChanged);
   if (!m_items.isEmpty()) ComboDataPropertiesChange(0);
   // The fifth type is the e-invoice exports, which cannot write a file without their folder.
-  if (index == 4 && shell::trim32(m_state.eInvPath).isEmpty()) {
+  if (index == 4 && common::trim32(m_state.eInvPath).isEmpty()) {
     m_state.op.error(QStringLiteral(" 請先設定「系統參數 > 電子發票產檔路徑」，否則無法產檔!! "));
   }
 }
@@ -115,7 +115,7 @@ void ScheduleEditor::ShowDetail() {
   const QString sql = QStringLiteral(
                           "select * from m_sysauto2 where prgnm='%1' and stno='%2' "
                           "and macid='%3'")
-                          .arg(db::sqlEscape(shell::trim32(code)), db::sqlEscape(m_state.stno),
+                          .arg(db::sqlEscape(common::trim32(code)), db::sqlEscape(m_state.stno),
                                db::sqlEscape(m_state.macid));
   m_dataset.emplace(m_state.local.openDataset(QStringLiteral("m_sysauto2"), sql));
   m_dataset->first();
@@ -231,7 +231,7 @@ bool ScheduleEditor::PostBtnClick() {
   if (state() == DatasetState::Insert) fillNewRow();
   m_dataset->setValue(QStringLiteral("idx_tp"), m_typeIndex + 1);
   m_dataset->setValue(QStringLiteral("idx_da"), m_itemIndex + 1);
-  m_dataset->setValue(QStringLiteral("entdt"), shell::hcGetDBTime(m_state.local));
+  m_dataset->setValue(QStringLiteral("entdt"), clock::hcGetDBTime(m_state.local));
   m_dataset->post();
   m_modified = false;
   afterScroll();
@@ -239,8 +239,8 @@ bool ScheduleEditor::PostBtnClick() {
 }
 
 void ScheduleEditor::fillNewRow() {
-  const QString code = shell::trim32(chosenDataItem());
-  const QString stno = shell::trim32(m_state.stno);
+  const QString code = common::trim32(chosenDataItem());
+  const QString stno = common::trim32(m_state.stno);
   m_state.s_prgnm = code;
   m_dataset->setValue(QStringLiteral("seq"), nextSeq(stno, code));
   m_dataset->setValue(QStringLiteral("macid"), m_state.macid);

@@ -11,7 +11,7 @@
 #include <optional>
 #include <utility>
 
-namespace dt::shell {
+namespace dt::state {
 class AppState;
 }
 
@@ -40,7 +40,7 @@ class ScheduleEditor {
   // The data items shown before the local connection first comes up.
   static QList<DataItem> firstDataItems();
 
-  explicit ScheduleEditor(shell::AppState& state);
+  explicit ScheduleEditor(state::AppState& state);
 
   void setListener(Listener listener) { m_listener = std::move(listener); }
   void setCatalogue(const scheduler::TaskCatalogue& catalogue) { m_catalogue = catalogue; }
@@ -106,7 +106,7 @@ class ScheduleEditor {
     if (f) f();
   }
 
-  shell::AppState& m_state;
+  state::AppState& m_state;
   scheduler::TaskCatalogue m_catalogue;
   Listener m_listener;
   QList<TaskType> m_types;

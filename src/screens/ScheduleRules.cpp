@@ -1,17 +1,17 @@
 #include "screens/ScheduleRules.h"
 
-#include "shell/TextRules.h"
+#include "common/TextRules.h"
 
 namespace dt::screens {
 
 QString checkScheduleTimes(const QString& btime, const QString& etime) {
-  const QString b = shell::trim32(btime);
+  const QString b = common::trim32(btime);
   if (b.isEmpty()) return QStringLiteral("啟動時間 欄位必須輸入 !");
-  const std::optional<int> begin = shell::tryStrToInt(b);
+  const std::optional<int> begin = common::tryStrToInt(b);
   if (!begin) return QStringLiteral("啟動時間輸入錯誤 !");
-  const QString e = shell::trim32(etime);
+  const QString e = common::trim32(etime);
   if (e.isEmpty()) return QStringLiteral("結束時間 欄位必須輸入 !");
-  const std::optional<int> end = shell::tryStrToInt(e);
+  const std::optional<int> end = common::tryStrToInt(e);
   if (!end) return QStringLiteral("結束時間數值輸入錯誤 !");
   // An end of 0 stands for "no end": the order is not checked then.
   if (*end != 0 && *begin >= *end) return QStringLiteral("啟動時間不可小於或等於結束時間 !");

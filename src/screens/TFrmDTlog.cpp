@@ -3,7 +3,7 @@
 #include "screens/DialogParts.h"
 #include "screens/TFrmPwd.h"
 #include "screens/WorkAreaCenter.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -38,7 +38,7 @@ std::vector<Column> invoiceColumns() {
 
 }  // namespace
 
-TFrmDTlog::TFrmDTlog(shell::AppState& state, TFrmPwd& password, QWidget* parent)
+TFrmDTlog::TFrmDTlog(state::AppState& state, TFrmPwd& password, QWidget* parent)
     : QDialog(parent), m_state(state), m_password(password), m_guard(state.op) {
   setObjectName(QStringLiteral("FrmDTlog"));
   setWindowTitle(QStringLiteral("視窗"));

@@ -12,7 +12,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
-namespace dt::shell {
+namespace dt::state {
 class AppState;
 }
 
@@ -30,7 +30,7 @@ class TFrmDTlog : public QDialog {
  public:
   enum Page { StandardPage = 0, HistoryPage = 1, InvoicePage = 2 };
 
-  TFrmDTlog(shell::AppState& state, TFrmPwd& password, QWidget* parent = nullptr);
+  TFrmDTlog(state::AppState& state, TFrmPwd& password, QWidget* parent = nullptr);
 
   void setErrorBox(std::function<void(const QString&)> box) { m_guard.setErrorBox(std::move(box)); }
   // 重 傳(&R): what the hidden re-send button opens (the re-send dialog, modally).
@@ -71,7 +71,7 @@ class TFrmDTlog : public QDialog {
   int currentRow(Page page) const;
   void fitColumns(Page page);
 
-  shell::AppState& m_state;
+  state::AppState& m_state;
   TFrmPwd& m_password;
   DialogGuard m_guard;
   std::function<void()> m_resend;

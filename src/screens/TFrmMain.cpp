@@ -22,13 +22,13 @@ namespace dt::screens {
 
 namespace {
 
-QColor colourOf(shell::StatusOutput::Colour colour) {
+QColor colourOf(state::StatusOutput::Colour colour) {
   switch (colour) {
-    case shell::StatusOutput::Colour::Green:
+    case state::StatusOutput::Colour::Green:
       return QColor(0, 128, 0);
-    case shell::StatusOutput::Colour::Red:
+    case state::StatusOutput::Colour::Red:
       return QColor(255, 0, 0);
-    case shell::StatusOutput::Colour::Maroon:
+    case state::StatusOutput::Colour::Maroon:
       break;
   }
   return QColor(128, 0, 0);
@@ -42,7 +42,7 @@ void setIfChanged(QLabel* label, const QString& text) {
 
 }  // namespace
 
-TFrmMain::TFrmMain(shell::OperatorChannel& op, MainWindowHooks hooks, QWidget* parent)
+TFrmMain::TFrmMain(state::OperatorChannel& op, MainWindowHooks hooks, QWidget* parent)
     : QMainWindow(parent), m_state(op, *this), m_hooks(std::move(hooks)) {
   m_notificationArea = QSystemTrayIcon::isSystemTrayAvailable();
   setFont(MainPanels::defaultFont());

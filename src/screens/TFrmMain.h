@@ -3,8 +3,8 @@
 #include "screens/MainPanels.h"
 #include "screens/MainWindowHooks.h"
 #include "screens/ScheduleEditor.h"
-#include "shell/AppState.h"
-#include "shell/StatusOutput.h"
+#include "state/AppState.h"
+#include "state/StatusOutput.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -23,15 +23,15 @@ class ScheduleEditorView;
 // The main window: the operator's view of the process-wide state, the status bar, the
 // notification-area icon and the buttons that forward to the core. It owns the state object
 // and is itself the state's status output, so the core writes straight onto the labels.
-class TFrmMain : public QMainWindow, public shell::StatusOutput {
+class TFrmMain : public QMainWindow, public state::StatusOutput {
   Q_OBJECT
 
  public:
-  explicit TFrmMain(shell::OperatorChannel& op, MainWindowHooks hooks = {},
+  explicit TFrmMain(state::OperatorChannel& op, MainWindowHooks hooks = {},
                     QWidget* parent = nullptr);
   ~TFrmMain() override;
 
-  shell::AppState& state() { return m_state; }
+  state::AppState& state() { return m_state; }
   const MainPanels& panels() const { return *m_panels; }
   QSystemTrayIcon& trayIcon() { return *m_tray; }
   QMenu& popupMenu() { return *m_popup; }
@@ -91,7 +91,7 @@ class TFrmMain : public QMainWindow, public shell::StatusOutput {
   // Runs a click or timer handler; an error that escapes it goes to the general error box.
   void guarded(const std::function<void()>& handler);
 
-  shell::AppState m_state;
+  state::AppState m_state;
   MainWindowHooks m_hooks;
   std::unique_ptr<MainPanels> m_panels;
   std::unique_ptr<ScheduleEditor> m_editor;

@@ -1,14 +1,14 @@
 #include "screens/TFrmParm.h"
 
-#include "scheduler/Startup.h"
+#include "config/ConfigPath.h"
+#include "config/ConfigWriters.h"
+#include "config/IniFile.h"
+#include "config/StoreConfig.h"
 #include "screens/DialogParts.h"
 #include "screens/ParmGrid.h"
 #include "screens/WorkAreaCenter.h"
-#include "shell/AppState.h"
-#include "shell/ConfigPath.h"
-#include "shell/ConfigWriters.h"
-#include "shell/IniFile.h"
-#include "shell/StoreConfig.h"
+#include "startup/Startup.h"
+#include "state/AppState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,8 +27,8 @@ const QString kParamName = QStringLiteral("參數設定");
 const QString kEInvName = QStringLiteral("電子發票");
 
 // The running values a page writer updates, taken from the state and given back to it.
-shell::StoreConfig runningOf(const shell::AppState& s) {
-  shell::StoreConfig c;
+config::StoreConfig runningOf(const state::AppState& s) {
+  config::StoreConfig c;
   c.svr1 = s.svrIP1;
   c.svr2 = s.svrIP2;
   c.dbnm1 = s.dbnm1;
@@ -55,7 +55,7 @@ shell::StoreConfig runningOf(const shell::AppState& s) {
 
 }  // namespace
 
-TFrmParm::TFrmParm(shell::AppState& state, Hooks hooks, QWidget* parent)
+TFrmParm::TFrmParm(state::AppState& state, Hooks hooks, QWidget* parent)
     : QDialog(parent), m_state(state), m_hooks(std::move(hooks)), m_guard(state.op) {
   setUpFixedDialog(*this, "FrmParm", QStringLiteral("參數設定"));
 
@@ -108,11 +108,11 @@ void TFrmParm::showEvent(QShowEvent* event) {
 
 void TFrmParm::LoadParam(const QString& stab) {
   const QString& path = m_state.configPath;
-  if (!shell::configFileExists(path)) {
-    shell::IniFile::create(path, {});
+  if (!config::configFileExists(path)) {
+    config::IniFile::create(path, {});
     m_blFirst = true;
   }
-  const shell::IniFile ini(path);
+  const config::IniFile ini(path);
   if (stab == kParamName) {
     m_page = kParamPage;
     VGrid->showRows(ParmGrid::paramPageRows(), ini);
@@ -129,25 +129,24 @@ void TFrmParm::applyTitle() {
 
 bool TFrmParm::SaveParm(const QString& stab) {
   const bool paramPage = stab == kParamName;
-  shell::StoreConfig running = runningOf(m_state);
-  shell::PageSaveResult result = shell::PageSaveResult::Saved;
+  config::StoreConfig running = runningOf(m_state);
+  config::PageSaveResult result = config::PageSaveResult::Saved;
   try {
-    const shell::PageRows rows = VGrid->pageRows();
-    result = paramPage ? shell::saveParamPage(m_state.configPath, rows, running)
-                       : shell::saveEInvPage(m_state.configPath, rows, running);
+    const config::PageRows rows = VGrid->pageRows();
+    result = paramPage ? config::saveParamPage(m_state.configPath, rows, running)
+                       : config::saveEInvPage(m_state.configPath, rows, running);
   } catch (...) {
     // The keys written before a failing one reach the running program as well.
-    paramPage ? scheduler::applyParamPage(m_state, running)
-              : scheduler::applyEInvPage(m_state, running);
+    paramPage ? startup::applyParamPage(m_state, running)
+              : startup::applyEInvPage(m_state, running);
     if (paramPage) applyTitle();
     throw;
   }
-  if (result == shell::PageSaveResult::FileCreated) return true;
-  paramPage ? scheduler::applyParamPage(m_state, running)
-            : scheduler::applyEInvPage(m_state, running);
+  if (result == config::PageSaveResult::FileCreated) return true;
+  paramPage ? startup::applyParamPage(m_state, running) : startup::applyEInvPage(m_state, running);
   if (paramPage) applyTitle();
-  if (result == shell::PageSaveResult::InvTypeEmpty) {
-    m_state.op.warning(shell::invTypeSaveFailedMessage());
+  if (result == config::PageSaveResult::InvTypeEmpty) {
+    m_state.op.warning(config::invTypeSaveFailedMessage());
     selectEntry(kEInvPage);
     return false;
   }

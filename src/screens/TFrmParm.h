@@ -12,7 +12,7 @@ class QPushButton;
 namespace dt::db {
 class Connection;
 }
-namespace dt::shell {
+namespace dt::state {
 class AppState;
 }
 
@@ -35,11 +35,11 @@ class TFrmParm : public QDialog {
   // The work of other parts that the first-time setup runs, and the window title.
   struct Hooks {
     std::function<void(db::Connection& local)> chkTable;                     // schema bootstrap
-    std::function<void(shell::AppState&, const QString& str)> saveFirstLog;  // start log
+    std::function<void(state::AppState&, const QString& str)> saveFirstLog;  // start log
     std::function<void(const QString& title)> setTitle;                      // main window's title
   };
 
-  TFrmParm(shell::AppState& state, Hooks hooks, QWidget* parent = nullptr);
+  TFrmParm(state::AppState& state, Hooks hooks, QWidget* parent = nullptr);
 
   void setErrorBox(std::function<void(const QString&)> box) { m_guard.setErrorBox(std::move(box)); }
 
@@ -76,7 +76,7 @@ class TFrmParm : public QDialog {
   bool firstTimeSetup();
   void applyTitle();
 
-  shell::AppState& m_state;
+  state::AppState& m_state;
   Hooks m_hooks;
   DialogGuard m_guard;
   bool m_blFirst = false;

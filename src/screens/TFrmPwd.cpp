@@ -1,9 +1,9 @@
 #include "screens/TFrmPwd.h"
 
+#include "common/TextRules.h"
 #include "screens/DialogParts.h"
 #include "screens/WorkAreaCenter.h"
-#include "shell/AppState.h"
-#include "shell/TextRules.h"
+#include "state/AppState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +14,7 @@
 
 namespace dt::screens {
 
-TFrmPwd::TFrmPwd(shell::AppState& state, QWidget* parent) : QDialog(parent), m_state(state) {
+TFrmPwd::TFrmPwd(state::AppState& state, QWidget* parent) : QDialog(parent), m_state(state) {
   setUpFixedDialog(*this, "FrmPwd", QStringLiteral("輸入視窗"));
 
   auto* caption = new QLabel(QStringLiteral("密  碼"), this);
@@ -70,9 +70,9 @@ void TFrmPwd::showEvent(QShowEvent* event) {
   workareacenter(*this);
 }
 
-bool passwordGiven(TFrmPwd& dialog, const shell::AppState& state) {
+bool passwordGiven(TFrmPwd& dialog, const state::AppState& state) {
   dialog.exec();
-  return shell::trim32(dialog.typedText()) == state.admPwd;
+  return common::trim32(dialog.typedText()) == state.admPwd;
 }
 
 }  // namespace dt::screens

@@ -6,7 +6,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace dt::shell {
+namespace dt::state {
 class AppState;
 }
 
@@ -20,7 +20,7 @@ class TFrmPwd : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFrmPwd(shell::AppState& state, QWidget* parent = nullptr);
+  explicit TFrmPwd(state::AppState& state, QWidget* parent = nullptr);
 
   // 確定(&O) and Enter in the field: the typed text exactly as typed (case and blanks
   // count) against the administrator password; a wrong one is warned about and the dialog
@@ -40,12 +40,12 @@ class TFrmPwd : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  shell::AppState& m_state;
+  state::AppState& m_state;
 };
 
 // Shows the password dialog modally and tells whether it was left with the administrator
 // password: the field's text, trimmed, equals it. The trim lets a password typed with a
 // trailing blank through when the dialog was closed by its close box.
-bool passwordGiven(TFrmPwd& dialog, const shell::AppState& state);
+bool passwordGiven(TFrmPwd& dialog, const state::AppState& state);
 
 }  // namespace dt::screens

@@ -1,11 +1,11 @@
 #include "screens/TFrmTimeSelect.h"
 
+#include "clock/ServerClock.h"
 #include "db/Dataset.h"
 #include "screens/DialogParts.h"
 #include "screens/TFrmDTlog.h"
 #include "screens/WorkAreaCenter.h"
-#include "shell/AppState.h"
-#include "shell/ServerClock.h"
+#include "state/AppState.h"
 #include "transfer/TransferRequest.h"
 
 #include <QGroupBox>
@@ -32,7 +32,7 @@ QDateTime movedBack(const QDateTime& time, qint64 seconds) {
   return QDateTime(wall.date(), wall.time(), from.timeZone());
 }
 
-TFrmTimeSelect::TFrmTimeSelect(shell::AppState& state, TFrmDTlog& log, QWidget* parent)
+TFrmTimeSelect::TFrmTimeSelect(state::AppState& state, TFrmDTlog& log, QWidget* parent)
     : QDialog(parent), m_state(state), m_log(log), m_guard(state.op) {
   setUpFixedDialog(*this, "FrmTimeSelect", QStringLiteral("時間選擇"));
 
@@ -86,7 +86,7 @@ void TFrmTimeSelect::changeTime(const std::function<QDateTime(const QDateTime&)>
     if (current == nullptr || current->isEmpty()) return;
     const QString trndt = QStringLiteral("trndt");
     current->edit();
-    current->setValue(trndt, newTime(shell::serverDateTime(current->value(trndt))));
+    current->setValue(trndt, newTime(clock::serverDateTime(current->value(trndt))));
     current->post();
     m_log.standardLogChanged();
   });

@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace dt::shell {
+namespace dt::state {
 class AppState;
 }
 
@@ -27,7 +27,7 @@ class TFrmTimeSelect : public QDialog {
   Q_OBJECT
 
  public:
-  TFrmTimeSelect(shell::AppState& state, TFrmDTlog& log, QWidget* parent = nullptr);
+  TFrmTimeSelect(state::AppState& state, TFrmDTlog& log, QWidget* parent = nullptr);
 
   void setErrorBox(std::function<void(const QString&)> box) { m_guard.setErrorBox(std::move(box)); }
 
@@ -62,7 +62,7 @@ class TFrmTimeSelect : public QDialog {
   // and closes; a database error leaves the dialog open.
   void changeTime(const std::function<QDateTime(const QDateTime&)>& newTime);
 
-  shell::AppState& m_state;
+  state::AppState& m_state;
   TFrmDTlog& m_log;
   DialogGuard m_guard;
 };

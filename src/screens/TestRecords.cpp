@@ -1,9 +1,9 @@
 #include "screens/TestRecords.h"
 
+#include "common/TextRules.h"
 #include "db/SqlText.h"
 #include "screens/TFrmMain.h"
 #include "screens/TfrmLogin.h"
-#include "shell/TextRules.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -84,14 +84,14 @@ QString TestRecords::messageFor(const QString& code) {
 }
 
 void TestRecords::edINVChange() {
-  shell::AppState& state = m_window.state();
+  state::AppState& state = m_window.state();
   // A fresh login for every change: one login covers one test action.
   TfrmLogin login(state, m_arguments, &m_window);
   if (m_box) login.setErrorBox(m_box);
   m_runLogin(login);
   if (login.status() == QStringLiteral("False")) return;
   if (m_window.panels().ComboData->currentIndex() == 0) return;
-  const QString invno = shell::trim32(m_window.panels().edINV->text());
+  const QString invno = common::trim32(m_window.panels().edINV->text());
   if (invno.isEmpty()) return;
   const QString code = m_window.chosenDataItem();
   const QString sql = statementFor(code, invno);

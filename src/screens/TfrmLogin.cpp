@@ -1,9 +1,9 @@
 #include "screens/TfrmLogin.h"
 
+#include "common/TextRules.h"
 #include "screens/DialogParts.h"
 #include "screens/WorkAreaCenter.h"
-#include "shell/AppState.h"
-#include "shell/TextRules.h"
+#include "state/AppState.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -14,7 +14,7 @@
 
 namespace dt::screens {
 
-TfrmLogin::TfrmLogin(shell::AppState& state, QStringList arguments, QWidget* parent)
+TfrmLogin::TfrmLogin(state::AppState& state, QStringList arguments, QWidget* parent)
     : QDialog(parent), m_state(state), m_arguments(std::move(arguments)), m_guard(state.op) {
   setUpFixedDialog(*this, "frmLogin", QStringLiteral("登錄"));
   auto* band = titleBand(QStringLiteral("Login.."), this);
@@ -54,8 +54,8 @@ void TfrmLogin::showEvent(QShowEvent* event) {
 // The account and password are sent as parameters: what the operator types is compared as
 // data and can never change the statement.
 void TfrmLogin::cxButton1Click() {
-  const QString account = shell::trim32(edAccout->text());
-  const QString password = shell::trim32(edPass->text());
+  const QString account = common::trim32(edAccout->text());
+  const QString password = common::trim32(edPass->text());
   if (account.isEmpty() || password.isEmpty()) {
     m_state.op.warning(QStringLiteral("請輸入帳號密碼 !"));
     return;

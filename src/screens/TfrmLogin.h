@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace dt::shell {
+namespace dt::state {
 class AppState;
 }
 
@@ -24,7 +24,7 @@ class TfrmLogin : public QDialog {
 
  public:
   // `arguments` are the program's command line (the program's own name first).
-  TfrmLogin(shell::AppState& state, QStringList arguments, QWidget* parent = nullptr);
+  TfrmLogin(state::AppState& state, QStringList arguments, QWidget* parent = nullptr);
 
   void setErrorBox(std::function<void(const QString&)> box) { m_guard.setErrorBox(std::move(box)); }
 
@@ -43,7 +43,7 @@ class TfrmLogin : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  shell::AppState& m_state;
+  state::AppState& m_state;
   QStringList m_arguments;
   DialogGuard m_guard;
   QString m_status = QStringLiteral("False");

@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
   dt::screens::MessageBoxChannel op;
   dt::screens::TFrmMain window(op);
   op.setParent(&window);
-  dt::screens::CoreWiring core(window, dt::shell::makePlatformClockSetter());
+  dt::screens::CoreWiring core(window, dt::clock::makePlatformClockSetter());
   // The dialogs follow the main window, each made once for the life of the program.
   dt::screens::Dialogs dialogs(window, core, QCoreApplication::arguments());
   dt::screens::MainWindowHooks hooks = core.hooks();

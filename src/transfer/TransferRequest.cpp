@@ -1,8 +1,8 @@
 #include "transfer/TransferRequest.h"
 
+#include "common/TextRules.h"
 #include "db/SqlText.h"
-#include "shell/AppState.h"
-#include "shell/TextRules.h"
+#include "state/AppState.h"
 
 namespace dt::transfer {
 
@@ -10,33 +10,33 @@ namespace {
 
 const QString kItem = QStringLiteral("R01");
 
-QString requestSelection(const shell::AppState& app) {
+QString requestSelection(const state::AppState& app) {
   return QStringLiteral("select * from s_dtlog where stno='%1' and item='R01'")
       .arg(db::sqlEscape(app.stno));
 }
 
 }  // namespace
 
-QString requestedSlip(shell::AppState& app) {
+QString requestedSlip(state::AppState& app) {
   db::Rowset request = app.local.query(requestSelection(app));
   if (request.isEmpty()) return QString();
   request.first();
   return request.text(QStringLiteral("itmdsc"));
 }
 
-void deleteRequests(shell::AppState& app) {
+void deleteRequests(state::AppState& app) {
   app.local.execute(
       QStringLiteral("delete s_dtlog where stno='%1' and item='R01'").arg(db::sqlEscape(app.stno)));
 }
 
-bool confirmedSlipExists(shell::AppState& app, const QString& salno) {
+bool confirmedSlipExists(state::AppState& app, const QString& salno) {
   const QString sql =
       QStringLiteral("select * from p_salsth where stno='%1' and salno='%2' and confm2=1")
           .arg(db::sqlEscape(app.stno), db::sqlEscape(salno));
   return !app.local.query(sql).isEmpty();
 }
 
-void fileRequest(shell::AppState& app, const QString& salno) {
+void fileRequest(state::AppState& app, const QString& salno) {
   db::Dataset request = app.local.openDataset(QStringLiteral("s_dtlog"), requestSelection(app));
   if (request.isEmpty()) {
     request.append();
@@ -49,7 +49,7 @@ void fileRequest(shell::AppState& app, const QString& salno) {
   const QDateTime now = app.now();
   QDateTime toTheSecond = now;
   toTheSecond.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-  request.setValue(QStringLiteral("itmdsc"), shell::trim32(salno));
+  request.setValue(QStringLiteral("itmdsc"), common::trim32(salno));
   request.setValue(QStringLiteral("trndt"), toTheSecond);
   request.setValue(QStringLiteral("usrid"), QStringLiteral("app"));
   request.setValue(QStringLiteral("entdt"), now);

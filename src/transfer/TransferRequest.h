@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace dt::shell {
+namespace dt::state {
 class AppState;
 }
 
@@ -13,17 +13,17 @@ namespace dt::transfer {
 // the transfer reads and deletes it. All on the local connection; errors pass to the caller.
 
 // The requested slip number as stored (the first request's), empty when there is none.
-QString requestedSlip(shell::AppState& app);
+QString requestedSlip(state::AppState& app);
 
 // Deletes this store's requests.
-void deleteRequests(shell::AppState& app);
+void deleteRequests(state::AppState& app);
 
 // True when this store has a confirmed slip (confm2 = 1) numbered `salno`, compared as the
 // database compares text (trailing blanks do not count).
-bool confirmedSlipExists(shell::AppState& app, const QString& salno);
+bool confirmedSlipExists(state::AppState& app, const QString& salno);
 
 // Files a request for `salno`, trimmed: overwrites this store's request, or adds one. The
 // request time is the computer's clock to the second, the entry time the clock as it is.
-void fileRequest(shell::AppState& app, const QString& salno);
+void fileRequest(state::AppState& app, const QString& salno);
 
 }  // namespace dt::transfer

@@ -1,9 +1,9 @@
 #include "transfer/TransferSlip.h"
 
-#include "schema/SheetLog.h"
-#include "shell/AppState.h"
-#include "shell/ServerClock.h"
-#include "shell/TextRules.h"
+#include "clock/ServerClock.h"
+#include "common/TextRules.h"
+#include "logs/SheetLog.h"
+#include "state/AppState.h"
 #include "transfer/SlipCopies.h"
 #include "transfer/TransferRequest.h"
 
@@ -12,13 +12,13 @@ namespace dt::transfer {
 namespace {
 
 // The head office's clock is the one the stores keep time by.
-void setClockFromHeadOffice(shell::AppState& app, shell::SystemClockSetter* clock) {
-  const QDateTime time = shell::serverDateTime(
+void setClockFromHeadOffice(state::AppState& app, clock::SystemClockSetter* clock) {
+  const QDateTime time = clock::serverDateTime(
       app.remote.query(QStringLiteral("select getdate() as systime ")), QStringLiteral("systime"));
-  if (clock) shell::SetClientTime(time, *clock, app.setClock);
+  if (clock) clock::SetClientTime(time, *clock, app.setClock);
 }
 
-bool hasSecondLineTable(shell::AppState& app) {
+bool hasSecondLineTable(state::AppState& app) {
   return !app.local
               .query(QStringLiteral(" select   id  from   sysobjects   where   id   =   "
                                     "object_id('p_salstd2')"))
@@ -26,7 +26,7 @@ bool hasSecondLineTable(shell::AppState& app) {
 }
 
 // Copies every source row of `copy` in the order the local database returns them.
-void run(shell::AppState& app, const SlipCopy& copy) {
+void run(state::AppState& app, const SlipCopy& copy) {
   db::Rowset rows = app.local.query(copy.source);
   const int count = rows.rowCount();
   for (int i = 0; i < count; ++i) {
@@ -35,7 +35,7 @@ void run(shell::AppState& app, const SlipCopy& copy) {
         app.remote.openDataset(copy.table, targetSelection(copy.table, copy.keys, rows));
     copyRow(rows, target, copy.missing);
     if (copy.logsSheet) {
-      schema::savesheetlog(app, rows.text(QStringLiteral("salno")), QStringLiteral("1"), QString());
+      logs::savesheetlog(app, rows.text(QStringLiteral("salno")), QStringLiteral("1"), QString());
     }
     app.processPendingEvents();
   }
@@ -43,9 +43,9 @@ void run(shell::AppState& app, const SlipCopy& copy) {
 
 }  // namespace
 
-void TransferSlip(shell::AppState& app, shell::SystemClockSetter* clock) {
+void TransferSlip(state::AppState& app, clock::SystemClockSetter* clock) {
   const QString salno = requestedSlip(app);
-  if (shell::trim32(salno).isEmpty()) return;
+  if (common::trim32(salno).isEmpty()) return;
   app.status.activity(QStringLiteral(" 資料傳送中...."));
   setClockFromHeadOffice(app, clock);
   const bool withSalstd2 = hasSecondLineTable(app);

@@ -1,9 +1,11 @@
 #pragma once
 
-namespace dt::shell {
-class AppState;
+namespace dt::clock {
 class SystemClockSetter;
-}  // namespace dt::shell
+}
+namespace dt::state {
+class AppState;
+}
 
 namespace dt::transfer {
 
@@ -17,6 +19,6 @@ namespace dt::transfer {
 // shows "銷貨單　<slip> 資料傳送完成.... ". There is no transaction: an error ends the
 // transfer where it happens, leaves the request pending for the next run-now and passes to
 // the caller.
-void TransferSlip(shell::AppState& app, shell::SystemClockSetter* clock);
+void TransferSlip(state::AppState& app, clock::SystemClockSetter* clock);
 
 }  // namespace dt::transfer

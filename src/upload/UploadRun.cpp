@@ -2,9 +2,9 @@
 
 #include "db/Connection.h"
 #include "db/SqlText.h"
-#include "einvoice/InvoiceLog.h"
-#include "schema/SheetLog.h"
-#include "shell/AppState.h"
+#include "logs/InvoiceLog.h"
+#include "logs/SheetLog.h"
+#include "state/AppState.h"
 #include "upload/DateTimePlus.h"
 #include "upload/FtpClient.h"
 #include "upload/UploadArchive.h"
@@ -34,7 +34,7 @@ QString invoiceNumberOf(const QString& name) {
 
 }  // namespace
 
-UploadRun::UploadRun(shell::AppState& app, FtpClient& client, const QString& sACT)
+UploadRun::UploadRun(state::AppState& app, FtpClient& client, const QString& sACT)
     : m_app(app),
       m_client(client),
       m_sACT(sACT),
@@ -80,7 +80,7 @@ void UploadRun::updateStatusRow() {
 }
 
 void UploadRun::missingDir(const QString& dir) {
-  schema::savesheetlog(
+  logs::savesheetlog(
       m_app, QStringLiteral("FTP_ERR"), QStringLiteral("8"),
       (QStringLiteral("FTP查無") + dir + QStringLiteral("目錄")).left(kRemarkLength));
 }
@@ -135,8 +135,8 @@ void UploadRun::uploadFile(const QString& type, const QDir& waiting, const QStri
     // Not a message file (Thumbs.db, a note left by someone): it stays, and the log says
     // which file is in the way.
     finishSentFile();
-    schema::savesheetlog(m_app, name.left(kSheetLength), QStringLiteral("8"),
-                         QStringLiteral("上傳檔名不合法"));
+    logs::savesheetlog(m_app, name.left(kSheetLength), QStringLiteral("8"),
+                       QStringLiteral("上傳檔名不合法"));
     return;
   }
   m_app.status.activity(QLatin1Char(' ') +
@@ -145,8 +145,8 @@ void UploadRun::uploadFile(const QString& type, const QDir& waiting, const QStri
   m_app.processPendingEvents();
   if (!isConfirmed(type, name, invno)) {
     finishSentFile();
-    einvoice::saveInvUPLog(m_app, m_app.stno, QStringLiteral("Verify"), invno, type, QString(),
-                           QStringLiteral("2"), QStringLiteral("上傳驗證失敗"));
+    logs::saveInvUPLog(m_app, m_app.stno, QStringLiteral("Verify"), invno, type, QString(),
+                       QStringLiteral("2"), QStringLiteral("上傳驗證失敗"));
     return;
   }
   sendFile(type, waiting.filePath(name), name, invno, following);
@@ -157,14 +157,14 @@ bool UploadRun::isConfirmed(const QString& type, const QString& name, const QStr
     return std::exchange(m_nextConfirmation, std::nullopt)->confirmed;
   }
   m_nextConfirmation.reset();
-  return einvoice::chkVoidInvNO(m_app, invno, type, logName(name).trimmed());
+  return logs::chkVoidInvNO(m_app, invno, type, logName(name).trimmed());
 }
 
 void UploadRun::confirmAhead(const QString& type, const QString& name) {
   const QString invno = invoiceNumberOf(name);
   if (invno.isEmpty()) return;
   m_nextConfirmation =
-      Confirmation{name, einvoice::chkVoidInvNO(m_app, invno, type, logName(name).trimmed())};
+      Confirmation{name, logs::chkVoidInvNO(m_app, invno, type, logName(name).trimmed())};
 }
 
 void UploadRun::sendFile(const QString& type, const QString& path, const QString& name,
@@ -180,8 +180,8 @@ void UploadRun::sendFile(const QString& type, const QString& path, const QString
     m_client.storeFile(path, name, overlap);
   } catch (const std::exception&) {
     finishSentFile();
-    einvoice::saveInvUPLog(m_app, m_app.stno, QStringLiteral("up_error"), invno, type, QString(),
-                           QStringLiteral("3"), QStringLiteral("上傳失敗"));
+    logs::saveInvUPLog(m_app, m_app.stno, QStringLiteral("up_error"), invno, type, QString(),
+                       QStringLiteral("3"), QStringLiteral("上傳失敗"));
     return;
   }
   ++m_sent;
@@ -192,13 +192,13 @@ void UploadRun::finishSentFile() {
   if (!m_sentFile) return;
   const SentFile file = *std::exchange(m_sentFile, std::nullopt);
   try {
-    einvoice::saveInvUPLog(m_app, m_app.stno, QStringLiteral("upload"), file.invno, file.type,
-                           logName(file.name), QStringLiteral("1"), QStringLiteral("上傳成功"));
+    logs::saveInvUPLog(m_app, m_app.stno, QStringLiteral("upload"), file.invno, file.type,
+                       logName(file.name), QStringLiteral("1"), QStringLiteral("上傳成功"));
     archiveSentFile(file.path, QDir(m_app.eInvPath).filePath(file.type + QStringLiteral("/BAK")),
                     archiveDay());
   } catch (const std::exception&) {
-    einvoice::saveInvUPLog(m_app, m_app.stno, QStringLiteral("up_error"), file.invno, file.type,
-                           QString(), QStringLiteral("3"), QStringLiteral("上傳失敗"));
+    logs::saveInvUPLog(m_app, m_app.stno, QStringLiteral("up_error"), file.invno, file.type,
+                       QString(), QStringLiteral("3"), QStringLiteral("上傳失敗"));
   }
 }
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-namespace dt::shell {
+namespace dt::state {
 class AppState;
 }
 
@@ -21,7 +21,7 @@ class FtpClient;
 // A file's log entry and archiving are done while the server works on the file after it.
 class UploadRun {
  public:
-  UploadRun(shell::AppState& app, FtpClient& client, const QString& sACT);
+  UploadRun(state::AppState& app, FtpClient& client, const QString& sACT);
 
   // False when a directory of eFTPPath is missing on the server (logged; nothing was sent
   // and the status row keeps its values); true when the run went through to the update of
@@ -44,7 +44,7 @@ class UploadRun {
   void missingDir(const QString& dir);
   QString archiveDay() const;
 
-  shell::AppState& m_app;
+  state::AppState& m_app;
   FtpClient& m_client;
   QString m_sACT;
   einvoice::MigVersion m_version;

@@ -1,7 +1,7 @@
 #include "upload/UploadTask.h"
 
-#include "schema/SheetLog.h"
-#include "shell/AppState.h"
+#include "logs/SheetLog.h"
+#include "state/AppState.h"
 #include "upload/UploadRun.h"
 
 #include <QFileInfo>
@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kMsPerSecond = 1000;
 
-void showStart(shell::AppState& app) {
+void showStart(state::AppState& app) {
   app.status.activity(QLatin1Char(' ') + app.now().toString(QStringLiteral("yyyy/MM/dd hh:mm")) +
                       QStringLiteral(" 電子發票上傳至加值中心.."));
   app.processPendingEvents();
@@ -20,7 +20,7 @@ void showStart(shell::AppState& app) {
 
 }  // namespace
 
-FtpClientOptions ftpOptions(const shell::AppState& app) {
+FtpClientOptions ftpOptions(const state::AppState& app) {
   FtpClientOptions options;
   options.readTimeoutMs = app.ftpTimeoutSeconds * kMsPerSecond;
   options.dataTimeoutMs = app.ftpDataTimeoutSeconds * kMsPerSecond;
@@ -38,7 +38,7 @@ FtpClient& InvoiceUpload::client() {
   return *m_client;
 }
 
-bool InvoiceUpload::FTPConnection(shell::AppState& app) {
+bool InvoiceUpload::FTPConnection(state::AppState& app) {
   FtpClient& ftp = client();
   ftp.setOptions(ftpOptions(app));
   if (ftp.isConnected()) ftp.quit();
@@ -49,17 +49,17 @@ bool InvoiceUpload::FTPConnection(shell::AppState& app) {
   } catch (const FtpError&) {
     // The error's text stays out of the log: the row says what the operator can act on.
     ftp.abort();
-    schema::savesheetlog(app, QStringLiteral("Error"), QStringLiteral("9"),
-                         QStringLiteral("FTP連線失敗"));
+    logs::savesheetlog(app, QStringLiteral("Error"), QStringLiteral("9"),
+                       QStringLiteral("FTP連線失敗"));
     return false;
   }
 }
 
-void InvoiceUpload::INVUPLOAD(shell::AppState& app, const QString& sACT) {
+void InvoiceUpload::INVUPLOAD(state::AppState& app, const QString& sACT) {
   showStart(app);
   if (app.eInvPath.isEmpty() || !QFileInfo(app.eInvPath).isDir()) {
-    schema::savesheetlog(app, QStringLiteral("Error"), QStringLiteral("9"),
-                         QStringLiteral("找不到電子發票產檔目錄"));
+    logs::savesheetlog(app, QStringLiteral("Error"), QStringLiteral("9"),
+                       QStringLiteral("找不到電子發票產檔目錄"));
     return;
   }
   if (!FTPConnection(app)) return;

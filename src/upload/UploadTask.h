@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-namespace dt::shell {
+namespace dt::state {
 class AppState;
 }
 
@@ -13,7 +13,7 @@ namespace dt::upload {
 
 // The FTP settings of the running configuration: the read and data-connection time-outs
 // and the data connection mode (active unless the store's configuration asks for passive).
-FtpClientOptions ftpOptions(const shell::AppState& app);
+FtpClientOptions ftpOptions(const state::AppState& app);
 
 // The e-invoice upload task INVUPLOAD: sends every waiting message file that the invoice log
 // confirms to the service centre's FTP server, logs each outcome in the invoice log, moves
@@ -35,12 +35,12 @@ class InvoiceUpload {
   // logged for that file and the run goes on. Everything else (the status row's queries, a
   // connection lost while changing directory, the final update) passes to the caller; the
   // status row then keeps its earlier values.
-  void INVUPLOAD(shell::AppState& app, const QString& sACT);
+  void INVUPLOAD(state::AppState& app, const QString& sACT);
 
   // Closes a connection left from an earlier run, then connects and logs in with the running
   // configuration. False after the document-log row ("Error", "9", "FTP連線失敗") when that
   // fails; the row never holds the password.
-  bool FTPConnection(shell::AppState& app);
+  bool FTPConnection(state::AppState& app);
 
   // The client of the last run (made on first use).
   FtpClient& client();

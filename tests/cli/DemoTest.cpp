@@ -1,7 +1,7 @@
+#include "config/StoreConfig.h"
 #include "db/Connection.h"
 #include "einvoice/InvoiceKey.h"
 #include "fixtures/PosFixture.h"
-#include "shell/StoreConfig.h"
 
 #include "support/DtctlProcess.h"
 
@@ -53,14 +53,14 @@ class DemoStore : public ::testing::Test {
 
   void SetUp() override {
     if (!s_dir || !QFileInfo::exists(config())) GTEST_SKIP() << "the demo store was not made";
-    m_config = dt::shell::readStoreConfig(config());
-    m_local.setSettings(dt::shell::localConnectionSettings(m_config, config()));
+    m_config = dt::config::readStoreConfig(config());
+    m_local.setSettings(dt::config::localConnectionSettings(m_config, config()));
     m_local.open();
   }
 
   static QTemporaryDir* s_dir;
   static QString s_report;
-  dt::shell::StoreConfig m_config;
+  dt::config::StoreConfig m_config;
   Connection m_local;
 };
 
@@ -68,8 +68,8 @@ QTemporaryDir* DemoStore::s_dir = nullptr;
 QString DemoStore::s_report;
 
 TEST_F(DemoStore, ConfigurationIsCompleteAndRunsOnThisMachineAlone) {
-  EXPECT_TRUE(dt::shell::requiredValuesMessage(m_config).isEmpty())
-      << dt::shell::requiredValuesMessage(m_config).toStdString();
+  EXPECT_TRUE(dt::config::requiredValuesMessage(m_config).isEmpty())
+      << dt::config::requiredValuesMessage(m_config).toStdString();
   EXPECT_EQ(m_config.svr1.toLower(), QStringLiteral("sqlite"));
   EXPECT_EQ(m_config.svr2.toLower(), QStringLiteral("sqlite"));
   EXPECT_EQ(m_config.dbnm1, QStringLiteral("head-office.db"));
@@ -199,7 +199,7 @@ TEST_F(DemoStore, EveryKeyButOneMatchesItsInvoice) {
 }
 
 TEST_F(DemoStore, HeadOfficeHasThePointOfSaleTables) {
-  Connection remote(dt::shell::remoteConnectionSettings(m_config, config()));
+  Connection remote(dt::config::remoteConnectionSettings(m_config, config()));
   remote.open();
   for (const char* table :
        {"p_salsth", "p_salstd", "p_salstd2", "P_INVDTL", "p_paydtl", "m_retsh", "m_retsd"}) {
@@ -266,7 +266,7 @@ TEST_F(DemoCommand, SecondRunRefusesWithoutForceAndKeepsOtherFiles) {
   ASSERT_EQ(forced.exitCode, 0) << forced.err.toStdString();
   EXPECT_EQ(invoices(store).size(), 300);
   EXPECT_TRUE(QFileInfo::exists(store + QStringLiteral("/notes.txt")));
-  EXPECT_EQ(dt::shell::readStoreConfig(store + QStringLiteral("/dt.ini")).eFTPPort, 2999);
+  EXPECT_EQ(dt::config::readStoreConfig(store + QStringLiteral("/dt.ini")).eFTPPort, 2999);
 }
 
 TEST_F(DemoCommand, AnyPieceOfADemoIsRefused) {

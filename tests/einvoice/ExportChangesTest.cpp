@@ -196,7 +196,7 @@ TEST_F(ExportChanges, TheNextFreeSecondMayBeInTheNextYear) {
 
 struct MissingDate {
   const char* task;
-  void (*routine)(shell::AppState&, const QString&);
+  void (*routine)(state::AppState&, const QString&);
   const char* type;
   void (*setUp)(fixtures::PosFixture& fx);
 };

@@ -5,7 +5,7 @@
 #include "einvoice/MessageExports.h"
 #include "fixtures/PosFixture.h"
 #include "schema/ChkTable.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "support/Recorders.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +120,7 @@ class ExportTest : public ::testing::Test {
   QTemporaryDir m_dir;
   dt::test::OperatorRecorder m_op;
   dt::test::StatusRecorder m_status;
-  shell::AppState m_app{m_op, m_status};
+  state::AppState m_app{m_op, m_status};
   fixtures::PosFixture m_fx{m_app.local};
   QDateTime m_localNow = QDateTime(QDate(2017, 2, 3), QTime(14, 5, 9));
   QStringList m_sent;

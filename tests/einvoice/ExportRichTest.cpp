@@ -9,7 +9,7 @@
 namespace dt::einvoice::test {
 namespace {
 
-using Routine = void (*)(shell::AppState&, const QString&);
+using Routine = void (*)(state::AppState&, const QString&);
 
 struct RichCase {
   const char* version;   // eMIG

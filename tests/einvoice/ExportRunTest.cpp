@@ -1,15 +1,15 @@
 #include "einvoice/ExportFixture.h"
 #include "einvoice/MessageExports.h"
-#include "scheduler/StandardTasks.h"
 #include "scheduler/TaskRegistry.h"
 #include "scheduler/TaskRunner.h"
+#include "startup/StandardTasks.h"
 
 // What every export run shares: the directory check, the type's error row, the status text,
 // the records it skips and keeps due, and a closed connection.
 namespace dt::einvoice::test {
 namespace {
 
-using Routine = void (*)(shell::AppState&, const QString&);
+using Routine = void (*)(state::AppState&, const QString&);
 
 struct Export {
   const char* task;
@@ -204,7 +204,7 @@ TEST_F(ExportTest, PendingEventsRunOncePerRecordAndMayNestAnotherExport) {
 // other code shows its status text and runs nothing.
 TEST_F(ExportTest, TheStandardTasksAreTheExportsUnderTheirCodes) {
   scheduler::TaskRegistry registry;
-  scheduler::registerStandardTasks(registry);
+  startup::registerStandardTasks(registry);
   m_fx.addIssuedInvoice();
   for (const char* code : {"invc0401", "INVC0401 ", "DATA1500"}) {
     scheduler::ExecuteTask(m_app, registry, QLatin1String(code));

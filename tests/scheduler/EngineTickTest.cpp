@@ -1,5 +1,5 @@
 #include "scheduler/ScheduleTick.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "support/Recorders.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 namespace dt::scheduler {
 namespace {
 
-using shell::StatusOutput;
+using state::StatusOutput;
 
 // The schedule tick on the embedded engine: the schedule statement and the liveness rows
 // as the program sends them, against the program's own table definitions.
@@ -53,7 +53,7 @@ class EngineTick : public ::testing::Test {
   QDateTime m_now;
   dt::test::OperatorRecorder op;
   dt::test::StatusRecorder status;
-  shell::AppState state{op, status};
+  state::AppState state{op, status};
 };
 
 TEST_F(EngineTick, QueuesThisComputersDueRowsAndWritesTheirLivenessRows) {

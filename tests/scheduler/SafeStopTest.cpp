@@ -1,7 +1,7 @@
-#include "SchedulerFixture.h"
+#include "platform/SignalWatcher.h"
 #include "scheduler/SafeStop.h"
 #include "scheduler/Scheduler.h"
-#include "shell/SignalWatcher.h"
+#include "support/SchedulerFixture.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -12,6 +12,8 @@
 
 namespace dt::scheduler::test {
 namespace {
+
+using dt::test::SchedulerFixture;
 
 // The stop of the headless program: the event loop of these tests stands for dtctl's main
 // loop, and "quit" is recorded where it happens among the work.
@@ -44,7 +46,7 @@ class SafeStopTest : public SchedulerFixture {
   // A routine that works in three steps and lets events run between them, as the exports
   // do per record; `midway` runs after the first step.
   void addSteppedRoutine(const QString& code, std::function<void()> midway) {
-    registry.add(code, [this, code, midway](shell::AppState& s, const QString&) {
+    registry.add(code, [this, code, midway](state::AppState& s, const QString&) {
       for (int step = 1; step <= 3; ++step) {
         ran << QStringLiteral("%1 step %2").arg(code).arg(step);
         if (step == 1 && midway) midway();
@@ -114,7 +116,7 @@ TEST_F(SafeStopTest, ARequestFromInsideAHandlerIsCarriedOutAfterIt) {
 TEST_F(SafeStopTest, SigtermDuringARoutineEndsTheLoopAfterTheTick) {
   Scheduler scheduler(state, registry, errors);
   QStringList signalsSeen;
-  shell::SignalWatcher watcher([&](const QString& name) {
+  platform::SignalWatcher watcher([&](const QString& name) {
     signalsSeen << name;
     stop().request();
   });

@@ -1,13 +1,15 @@
-#include "SchedulerFixture.h"
 #include "db/DbError.h"
 #include "scheduler/ScheduleError.h"
 #include "scheduler/ScheduleTick.h"
 #include "scheduler/TaskRunner.h"
+#include "support/SchedulerFixture.h"
 
 namespace dt::scheduler::test {
 namespace {
 
-using shell::StatusOutput;
+using dt::test::SchedulerFixture;
+
+using state::StatusOutput;
 
 class ScheduleTick : public SchedulerFixture {
  protected:

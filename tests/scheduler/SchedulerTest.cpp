@@ -1,6 +1,6 @@
-#include "SchedulerFixture.h"
 #include "scheduler/Scheduler.h"
 #include "scheduler/TaskCatalogue.h"
+#include "support/SchedulerFixture.h"
 
 #include <QCoreApplication>
 #include <stdexcept>
@@ -8,7 +8,9 @@
 namespace dt::scheduler::test {
 namespace {
 
-using shell::StatusOutput;
+using dt::test::SchedulerFixture;
+
+using state::StatusOutput;
 using Kind = StatusOutput::ButtonKind;
 
 class SchedulerTest : public SchedulerFixture {
@@ -89,11 +91,11 @@ TEST_F(SchedulerTest, AZeroPeriodNeverTicks) {
 
 TEST_F(SchedulerTest, RunNowRunsTheTaskAndTheTransferHoldingTheRemoteConnection) {
   bool busyInTask = false;
-  registry.add(QStringLiteral("INVD0401"), [&](shell::AppState& s, const QString& code) {
+  registry.add(QStringLiteral("INVD0401"), [&](state::AppState& s, const QString& code) {
     busyInTask = s.blEXC;
     ran << code;
   });
-  registry.setTransferSlip([&](shell::AppState& s) {
+  registry.setTransferSlip([&](state::AppState& s) {
     EXPECT_TRUE(s.remote.isOpen());
     ran << QStringLiteral("TransferSlip");
   });
@@ -130,7 +132,7 @@ TEST_F(SchedulerTest, RunNowWithoutAChosenItemAsksForOne) {
 TEST_F(SchedulerTest, RunNowWithTheHeadOfficeAwayRunsNothingButStillSaysItIsDone) {
   remote->refuseOpen = true;
   bool transferred = false;
-  registry.setTransferSlip([&](shell::AppState&) { transferred = true; });
+  registry.setTransferSlip([&](state::AppState&) { transferred = true; });
   scheduler.BtnDTClick(QStringLiteral("INVC0401"));
   EXPECT_EQ(csts1(), QStringList{QStringLiteral("連線失敗/red")});
   EXPECT_TRUE(ran.isEmpty());
@@ -143,7 +145,7 @@ TEST_F(SchedulerTest, RunNowWithTheHeadOfficeAwayRunsNothingButStillSaysItIsDone
 TEST_F(SchedulerTest, ARunNowErrorComesAfterTheDoneMessage) {
   failWith.insert(QStringLiteral("INVC0401"), QStringLiteral("發票目錄不存在"));
   bool transferred = false;
-  registry.setTransferSlip([&](shell::AppState&) { transferred = true; });
+  registry.setTransferSlip([&](state::AppState&) { transferred = true; });
   scheduler.BtnDTClick(QStringLiteral("INVC0401"));
   ASSERT_EQ(op.messages.size(), 2u);
   EXPECT_EQ(op.messages[0].kind, dt::test::OperatorRecorder::Kind::Information);
@@ -157,7 +159,7 @@ TEST_F(SchedulerTest, ARunNowErrorComesAfterTheDoneMessage) {
   EXPECT_EQ(op.errors().size(), 2);
   // A failing transfer after a good task is reported the same way.
   failWith.clear();
-  registry.setTransferSlip([](shell::AppState&) { throw std::runtime_error("傳輸失敗"); });
+  registry.setTransferSlip([](state::AppState&) { throw std::runtime_error("傳輸失敗"); });
   scheduler.BtnDTClick(QStringLiteral("INVC0401"));
   EXPECT_EQ(op.errors().last(), QStringLiteral("傳輸失敗"));
   EXPECT_EQ(op.informations().size(), 3);

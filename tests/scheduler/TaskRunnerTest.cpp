@@ -1,10 +1,12 @@
-#include "SchedulerFixture.h"
 #include "scheduler/TaskRunner.h"
+#include "support/SchedulerFixture.h"
 
 namespace dt::scheduler::test {
 namespace {
 
-using shell::StatusOutput;
+using dt::test::SchedulerFixture;
+
+using state::StatusOutput;
 
 class TaskRunner : public SchedulerFixture {
  protected:

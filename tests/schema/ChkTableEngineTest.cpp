@@ -1,5 +1,5 @@
 #include "schema/ChkTable.h"
-#include "schema/EngineTest.h"
+#include "support/EngineTest.h"
 
 #include <sqlite3.h>
 

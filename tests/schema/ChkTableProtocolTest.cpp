@@ -1,7 +1,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "schema/ChkTable.h"
-#include "schema/FakeCatalogBackend.h"
+#include "support/FakeCatalogBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace dt::schema {
 namespace {
 
-using test::FakeCatalogBackend;
+using dt::test::FakeCatalogBackend;
 
 // The texts as the server must receive them, in step order.
 enum Step {

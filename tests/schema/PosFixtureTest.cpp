@@ -1,4 +1,4 @@
-#include "schema/EngineTest.h"
+#include "support/EngineTest.h"
 
 // The fixture's tables must offer every column the program reads or writes, under the
 // names the program uses, whatever else the point-of-sale software keeps.

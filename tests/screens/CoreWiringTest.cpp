@@ -2,9 +2,9 @@
 // operator sees it (warnings, title, labels, indicator), the start-up step on the embedded
 // engine, and the clicks that reach the scheduler.
 #include "ScreensTestSupport.h"
+#include "clock/SystemClockSetter.h"
 #include "screens/CoreWiring.h"
 #include "screens/TFrmMain.h"
-#include "shell/SystemClockSetter.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +25,14 @@ const QString kTitle = QStringLiteral("資料傳輸程式v2.0_170203");
 const QString kEnd = QStringLiteral("\n\r");
 
 // Records the clock settings instead of touching the machine's clock.
-class RecordingClock : public shell::SystemClockSetter {
+class RecordingClock : public clock::SystemClockSetter {
  public:
-  explicit RecordingClock(std::vector<shell::SystemTime>& sets) : m_sets(sets) {}
+  explicit RecordingClock(std::vector<clock::SystemTime>& sets) : m_sets(sets) {}
   int baseBiasMinutes() const override { return -480; }
-  void setSystemTime(const shell::SystemTime& utc) override { m_sets.push_back(utc); }
+  void setSystemTime(const clock::SystemTime& utc) override { m_sets.push_back(utc); }
 
  private:
-  std::vector<shell::SystemTime>& m_sets;
+  std::vector<clock::SystemTime>& m_sets;
 };
 
 class CoreWiringTest : public ::testing::Test {
@@ -71,7 +71,7 @@ class CoreWiringTest : public ::testing::Test {
   QTemporaryDir dir;
   test::MessageRecorder op;
   TFrmMain window{op};
-  std::vector<shell::SystemTime> clockSets;
+  std::vector<clock::SystemTime> clockSets;
   CoreWiring core{window, std::make_unique<RecordingClock>(clockSets)};
 };
 

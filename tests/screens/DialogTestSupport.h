@@ -46,7 +46,7 @@ class StoreDbTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    shell::AppState& s = state();
+    state::AppState& s = state();
     s.configPath = dir.filePath(QStringLiteral("dt.ini"));
     s.svrIP2 = QStringLiteral("sqlite");
     s.dbnm2 = QStringLiteral("store.db");
@@ -59,7 +59,7 @@ class StoreDbTest : public ::testing::Test {
     state().local.open();
     schema::ChkTable(state().local);
   }
-  shell::AppState& state() { return window.state(); }
+  state::AppState& state() { return window.state(); }
   QStringList texts(MessageRecorder::Kind kind) const {
     QStringList list;
     for (const auto& m : op.messages) {

@@ -2,6 +2,7 @@
 // BtnPar through the password to the parameters dialog, BtnLog to the log viewer only with
 // the local connection open.
 #include "DialogTestSupport.h"
+#include "clock/SystemClockSetter.h"
 #include "screens/CoreWiring.h"
 #include "screens/Dialogs.h"
 #include "screens/ParmGrid.h"
@@ -10,7 +11,6 @@
 #include "screens/TFrmPwd.h"
 #include "screens/TFrmTimeSelect.h"
 #include "screens/TfrmLogin.h"
-#include "shell/SystemClockSetter.h"
 
 #include <QFile>
 #include <QLabel>
@@ -22,10 +22,10 @@ namespace {
 
 using Kind = test::MessageRecorder::Kind;
 
-class NoClock : public shell::SystemClockSetter {
+class NoClock : public clock::SystemClockSetter {
  public:
   int baseBiasMinutes() const override { return -480; }
-  void setSystemTime(const shell::SystemTime&) override { ADD_FAILURE() << "clock set"; }
+  void setSystemTime(const clock::SystemTime&) override { ADD_FAILURE() << "clock set"; }
 };
 
 class DialogsWiringTest : public test::StoreDbTest {

@@ -2,10 +2,10 @@
 // rows, the record buttons, the save with its checks and numbering, and delete.
 #include "ScheduleEditorFixture.h"
 #include "ScreensTestSupport.h"
+#include "common/TextRules.h"
 #include "db/DbError.h"
 #include "screens/ScheduleEditor.h"
-#include "shell/AppState.h"
-#include "shell/TextRules.h"
+#include "state/AppState.h"
 #include "support/Recorders.h"
 
 #include <gtest/gtest.h>
@@ -75,12 +75,12 @@ class ScheduleEditorTest : public ::testing::Test {
   test::ScheduleDatabase db;
   test::MessageRecorder op;
   dt::test::StatusRecorder status;
-  shell::AppState state{op, status};
+  state::AppState state{op, status};
   ScheduleEditor editor{state};
 };
 
 TEST_F(ScheduleEditorTest, EightFixedItemsBeforeTheFirstConnectionAskForTheLocalServer) {
-  shell::AppState closed{op, status};
+  state::AppState closed{op, status};
   ScheduleEditor fresh{closed};
   const QList<ScheduleEditor::DataItem> expected = {
       {"DATA3100", "系統公用資料"}, {"DATA1500", "商品資料"}, {"DATA1100", "類別資料"},
@@ -296,7 +296,7 @@ TEST_F(ScheduleEditorTest, NewRowsAreNumberedAcrossTheStoresComputers) {
   ASSERT_EQ(first.rowCount(), 1);
   EXPECT_EQ(first.text("macid"), "01");
   EXPECT_EQ(first.text("stno"), "A001") << "the store number is trimmed";
-  EXPECT_EQ(shell::trim32(first.text("prgnm")), "INVC0401");
+  EXPECT_EQ(common::trim32(first.text("prgnm")), "INVC0401");
   EXPECT_EQ(first.value("idx_tp").toInt(), 5);
   EXPECT_EQ(first.value("idx_da").toInt(), 1);
   EXPECT_EQ(first.value("entdt").toDateTime(), test::ScheduleDatabase::serverNow());
@@ -326,7 +326,7 @@ TEST_F(ScheduleEditorTest, EditingKeepsTheRowsIdentityAndStampsIt) {
   ASSERT_EQ(row.rowCount(), 1);
   EXPECT_EQ(row.text("macid"), "01");
   EXPECT_EQ(row.text("stno"), "A001");
-  EXPECT_EQ(shell::trim32(row.text("prgnm")), "INVC0701");
+  EXPECT_EQ(common::trim32(row.text("prgnm")), "INVC0701");
   EXPECT_EQ(row.text("btime"), "0700");
   EXPECT_TRUE(row.value("w1").toBool());
   EXPECT_EQ(row.value("idx_tp").toInt(), 5);

@@ -24,7 +24,7 @@ using State = ScheduleEditor::DatasetState;
 class ScheduleEditorViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::AppState& s = window.state();
+    state::AppState& s = window.state();
     s.stno = QStringLiteral("A001");
     s.macid = QStringLiteral("01");
     s.eInvPath = QStringLiteral("/data/einv");

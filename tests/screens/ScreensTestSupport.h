@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/OperatorChannel.h"
+#include "state/OperatorChannel.h"
 
 #include <QEventLoop>
 #include <QString>
@@ -12,7 +12,7 @@ namespace dt::screens::test {
 
 // Records the messages shown to the operator and answers questions. `duringMessage` runs
 // while a message is "open", the way a modal box lets timers run.
-class MessageRecorder : public shell::OperatorChannel {
+class MessageRecorder : public state::OperatorChannel {
  public:
   enum class Kind { Warning, Error, Information, Confirm };
   struct Message {

@@ -21,8 +21,8 @@ namespace dt::screens {
 namespace {
 
 using Kind = test::MessageRecorder::Kind;
-using Colour = shell::StatusOutput::Colour;
-using Label = shell::StatusOutput::Label;
+using Colour = state::StatusOutput::Colour;
+using Label = state::StatusOutput::Label;
 
 class TFrmMainBehaviourTest : public ::testing::Test {
  protected:
@@ -157,7 +157,7 @@ TEST_F(TFrmMainBehaviourTest, ClockShowsTheLocalTimeEveryThirtySeconds) {
 }
 
 TEST_F(TFrmMainBehaviourTest, QueueButtonAndTimesFollowTheScheduler) {
-  shell::StatusOutput& status = window.state().status;
+  state::StatusOutput& status = window.state().status;
   QListWidget* queue = window.panels().lbTask;
   status.taskQueueChanged({"INVC0401", "INVUPLOAD", "INVC0401"});
   ASSERT_EQ(queue->count(), 3);
@@ -168,10 +168,10 @@ TEST_F(TFrmMainBehaviourTest, QueueButtonAndTimesFollowTheScheduler) {
 
   QPushButton* button = window.panels().BitBtn1;
   const QImage paused = button->icon().pixmap(16, 16).toImage();
-  status.schedulerButton(QStringLiteral("啟動中"), shell::StatusOutput::ButtonKind::OK);
+  status.schedulerButton(QStringLiteral("啟動中"), state::StatusOutput::ButtonKind::OK);
   EXPECT_EQ(button->text(), QStringLiteral("啟動中"));
   EXPECT_NE(button->icon().pixmap(16, 16).toImage(), paused);
-  status.schedulerButton(QStringLiteral("暫   停"), shell::StatusOutput::ButtonKind::Cancel);
+  status.schedulerButton(QStringLiteral("暫   停"), state::StatusOutput::ButtonKind::Cancel);
   EXPECT_EQ(button->text(), QStringLiteral("暫   停"));
   EXPECT_EQ(button->icon().pixmap(16, 16).toImage(), paused);
 
@@ -206,17 +206,17 @@ TEST_F(TFrmMainBehaviourTest, TypingIntoTheTimerFieldIsTheScheduleValue) {
 TEST_F(TFrmMainBehaviourTest, ButtonsForwardToTheCore) {
   QStringList calls;
   MainWindowHooks hooks;
-  hooks.pauseResume = [&calls](shell::AppState& s) {
+  hooks.pauseResume = [&calls](state::AppState& s) {
     calls << "pause/resume";
-    s.status.schedulerButton(QStringLiteral("啟動中"), shell::StatusOutput::ButtonKind::OK);
+    s.status.schedulerButton(QStringLiteral("啟動中"), state::StatusOutput::ButtonKind::OK);
   };
-  hooks.runNow = [&calls](shell::AppState&, const QString& code) { calls << "run " + code; };
-  hooks.saveTimer = [&calls](shell::AppState&, const QString& text) {
+  hooks.runNow = [&calls](state::AppState&, const QString& code) { calls << "run " + code; };
+  hooks.saveTimer = [&calls](state::AppState&, const QString& text) {
     calls << "save " + text;
     return true;
   };
-  hooks.showLog = [&calls](shell::AppState&) { calls << "log"; };
-  hooks.showParameters = [&calls](shell::AppState&) { calls << "parameters"; };
+  hooks.showLog = [&calls](state::AppState&) { calls << "log"; };
+  hooks.showParameters = [&calls](state::AppState&) { calls << "parameters"; };
   window.setHooks(hooks);
   const MainPanels& p = window.panels();
 
@@ -236,7 +236,7 @@ TEST_F(TFrmMainBehaviourTest, ButtonsForwardToTheCore) {
 
 TEST_F(TFrmMainBehaviourTest, AnErrorInAClickGoesToTheErrorBoxAndTheWindowCarriesOn) {
   MainWindowHooks hooks;
-  hooks.pauseResume = [](shell::AppState&) { throw std::runtime_error("時間讀取失敗"); };
+  hooks.pauseResume = [](state::AppState&) { throw std::runtime_error("時間讀取失敗"); };
   window.setHooks(hooks);
   window.panels().BitBtn1->click();
   window.panels().BitBtn1->click();

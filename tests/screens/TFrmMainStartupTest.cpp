@@ -23,7 +23,7 @@ class TFrmMainStartupTest : public ::testing::Test {
     window.setNotificationArea(true);
   }
   // The start-up as the program runs it: the window is made, starts up, and is then shown.
-  void start(std::function<bool(shell::AppState&)> startup) {
+  void start(std::function<bool(state::AppState&)> startup) {
     MainWindowHooks hooks;
     hooks.startup = std::move(startup);
     window.setHooks(hooks);
@@ -38,7 +38,7 @@ class TFrmMainStartupTest : public ::testing::Test {
 };
 
 TEST_F(TFrmMainStartupTest, CompleteStartShowsTitleClockAndIndicatorThenHides) {
-  start([](shell::AppState& s) {
+  start([](state::AppState& s) {
     s.svrIP1 = "head";
     s.dbnm1 = "hq";
     s.svrIP2 = "sqlite";
@@ -65,7 +65,7 @@ TEST_F(TFrmMainStartupTest, CompleteStartShowsTitleClockAndIndicatorThenHides) {
 }
 
 TEST_F(TFrmMainStartupTest, BackupModeMarksTheTitleButNotTheIconHint) {
-  start([](shell::AppState& s) {
+  start([](state::AppState& s) {
     s.blBAK = true;
     return true;
   });
@@ -74,7 +74,7 @@ TEST_F(TFrmMainStartupTest, BackupModeMarksTheTitleButNotTheIconHint) {
 }
 
 TEST_F(TFrmMainStartupTest, MissingValuesStopTheSequenceBeforeTitleClockAndIndicator) {
-  start([](shell::AppState& s) {
+  start([](state::AppState& s) {
     s.blBAK = true;
     s.op.warning(QStringLiteral("[機號]參數未輸入!\n\r"));
     return false;
@@ -88,7 +88,7 @@ TEST_F(TFrmMainStartupTest, ConnectionLabelsAreClearedBeforeTheConfigurationIsRe
   window.state().svrIP1 = "left over";
   window.state().dbnm2 = "left over";
   QStringList seen;
-  start([&seen](shell::AppState& s) {
+  start([&seen](state::AppState& s) {
     seen << s.svrIP1 << s.svrIP2 << s.dbnm1 << s.dbnm2;
     return true;
   });
@@ -97,7 +97,7 @@ TEST_F(TFrmMainStartupTest, ConnectionLabelsAreClearedBeforeTheConfigurationIsRe
 }
 
 TEST_F(TFrmMainStartupTest, AnErrorEndsTheSequenceInTheGeneralErrorBox) {
-  start([](shell::AppState&) -> bool { throw db::DbError(QStringLiteral("無法連線到伺服器")); });
+  start([](state::AppState&) -> bool { throw db::DbError(QStringLiteral("無法連線到伺服器")); });
   ASSERT_EQ(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].kind, test::MessageRecorder::Kind::Error);
   EXPECT_EQ(op.messages[0].text, QStringLiteral("無法連線到伺服器"));
@@ -108,7 +108,7 @@ TEST_F(TFrmMainStartupTest, AnErrorEndsTheSequenceInTheGeneralErrorBox) {
 TEST_F(TFrmMainStartupTest, AnErrorGoesToTheErrorBoxHookWhenThereIsOne) {
   QStringList boxed;
   MainWindowHooks hooks;
-  hooks.startup = [](shell::AppState&) -> bool { throw std::runtime_error("PRMIN: abc"); };
+  hooks.startup = [](state::AppState&) -> bool { throw std::runtime_error("PRMIN: abc"); };
   hooks.errorBox = [&boxed](const QString& text) { boxed << text; };
   window.setHooks(hooks);
   window.formCreate();
@@ -120,7 +120,7 @@ TEST_F(TFrmMainStartupTest, AnErrorGoesToTheErrorBoxHookWhenThereIsOne) {
 // so the window stays on the screen once the message loop shows it.
 TEST_F(TFrmMainStartupTest, AWarningDuringStartUpLeavesTheWindowVisible) {
   op.duringMessage = [] { test::runEventsFor(30); };
-  start([](shell::AppState& s) {
+  start([](state::AppState& s) {
     s.op.warning(QStringLiteral(" 尚未設定參數 !! "));
     return true;
   });
@@ -133,7 +133,7 @@ TEST_F(TFrmMainStartupTest, AWarningDuringStartUpLeavesTheWindowVisible) {
 
 TEST_F(TFrmMainStartupTest, WithoutANotificationAreaTheWindowStaysOnTheScreen) {
   window.setNotificationArea(false);
-  start([](shell::AppState&) { return true; });
+  start([](state::AppState&) { return true; });
   test::runEventsFor(30);
   EXPECT_FALSE(window.timer2().isActive());
   EXPECT_TRUE(window.isVisible());

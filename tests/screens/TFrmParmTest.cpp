@@ -2,10 +2,10 @@
 // change and on 確定, the e-invoice type rule, the first-time setup on the embedded engine
 // and the running values that follow each save.
 #include "DialogTestSupport.h"
-#include "schema/StartLog.h"
+#include "config/IniFile.h"
+#include "logs/StartLog.h"
 #include "screens/ParmGrid.h"
 #include "screens/TFrmParm.h"
-#include "shell/IniFile.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,10 +28,10 @@ class TFrmParmTest : public test::StoreDbTest {
   TFrmParm::Hooks hooks() {
     TFrmParm::Hooks h;
     h.chkTable = [](db::Connection& local) { schema::ChkTable(local); };
-    h.saveFirstLog = [](shell::AppState& s, const QString& str) {
-      schema::StartLogPlatform platform;
+    h.saveFirstLog = [](state::AppState& s, const QString& str) {
+      logs::StartLogPlatform platform;
       platform.localAddresses = [] { return QStringList{QStringLiteral("10.1.2.3")}; };
-      schema::SaveFirstLog(s, str, platform);
+      logs::SaveFirstLog(s, str, platform);
     };
     h.setTitle = [this](const QString& title) { titles << title; };
     return h;
@@ -43,8 +43,8 @@ class TFrmParmTest : public test::StoreDbTest {
     file.write(bytes);
   }
   QString value(const char* key) {
-    return shell::IniFile::readString(path(), QStringLiteral("DT"), QString::fromLatin1(key),
-                                      QStringLiteral("<absent>"));
+    return config::IniFile::readString(path(), QStringLiteral("DT"), QString::fromLatin1(key),
+                                       QStringLiteral("<absent>"));
   }
   void set(const char* key, const QString& text) {
     parm.VGrid->setRowText(QString::fromLatin1(key), text);

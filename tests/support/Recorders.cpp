@@ -25,13 +25,13 @@ void OperatorRecorder::record(Kind kind, const QString& text) {
   --depth;
 }
 
-QString colourName(shell::StatusOutput::Colour colour) {
+QString colourName(state::StatusOutput::Colour colour) {
   switch (colour) {
-    case shell::StatusOutput::Colour::Maroon:
+    case state::StatusOutput::Colour::Maroon:
       return QStringLiteral("maroon");
-    case shell::StatusOutput::Colour::Green:
+    case state::StatusOutput::Colour::Green:
       return QStringLiteral("green");
-    case shell::StatusOutput::Colour::Red:
+    case state::StatusOutput::Colour::Red:
       return QStringLiteral("red");
   }
   return {};

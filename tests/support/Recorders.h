@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/OperatorChannel.h"
-#include "shell/StatusOutput.h"
+#include "state/OperatorChannel.h"
+#include "state/StatusOutput.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +12,7 @@ namespace dt::test {
 
 // Records every message the core shows the operator. `duringMessage` runs while a message
 // is "open", as a modal box lets timers run; `confirmAnswer` answers every question.
-class OperatorRecorder : public shell::OperatorChannel {
+class OperatorRecorder : public state::OperatorChannel {
  public:
   enum class Kind { Warning, Error, Information, Confirm };
   struct Message {
@@ -43,7 +43,7 @@ class OperatorRecorder : public shell::OperatorChannel {
 
 // Records everything shown on the status bar, the labels, the queue and the scheduler's
 // button; `log` keeps all of it in one ordered list of readable lines.
-class StatusRecorder : public shell::StatusOutput {
+class StatusRecorder : public state::StatusOutput {
  public:
   struct LabelChange {
     Label label;
@@ -70,6 +70,6 @@ class StatusRecorder : public shell::StatusOutput {
   QStringList log;
 };
 
-QString colourName(shell::StatusOutput::Colour colour);
+QString colourName(state::StatusOutput::Colour colour);
 
 }  // namespace dt::test

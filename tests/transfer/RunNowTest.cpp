@@ -3,23 +3,23 @@
 // --now do it.
 #include "TransferFixture.h"
 #include "db/DbError.h"
-#include "scheduler/StandardTasks.h"
 #include "scheduler/TaskRegistry.h"
 #include "scheduler/TaskRunner.h"
+#include "startup/StandardTasks.h"
 
 #include <stdexcept>
 
 namespace dt::transfer::test {
 namespace {
 
-using shell::StatusOutput;
+using state::StatusOutput;
 
 class RunNowTest : public TransferTest {
  protected:
   void SetUp() override {
     TransferTest::SetUp();
-    scheduler::registerStandardTasks(m_registry, &m_clock);
-    m_registry.add(QStringLiteral("INVC0401"), [this](shell::AppState& s, const QString& code) {
+    startup::registerStandardTasks(m_registry, &m_clock);
+    m_registry.add(QStringLiteral("INVC0401"), [this](state::AppState& s, const QString& code) {
       m_ran << code + (s.blEXC ? QStringLiteral(" busy") : QString());
       if (m_taskFails) throw std::runtime_error("task failed");
     });

@@ -3,7 +3,7 @@
 #include "db/Connection.h"
 #include "fixtures/PosFixture.h"
 #include "schema/ChkTable.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "support/ClockRecorder.h"
 #include "support/Recorders.h"
 
@@ -102,7 +102,7 @@ class TransferTest : public ::testing::Test {
   QTemporaryDir m_dir;
   dt::test::OperatorRecorder m_op;
   dt::test::StatusRecorder m_status;
-  shell::AppState m_app{m_op, m_status};
+  state::AppState m_app{m_op, m_status};
   fixtures::PosFixture m_local{m_app.local};
   fixtures::PosFixture m_remote{m_app.remote};
   dt::test::ClockRecorder m_clock;

@@ -1,8 +1,8 @@
 // The sales slip transfer on two embedded databases: what reaches the head office, the
 // request, the document log, the status texts and the clock.
 #include "TransferFixture.h"
+#include "clock/ServerClock.h"
 #include "db/DbError.h"
-#include "shell/ServerClock.h"
 #include "transfer/TransferSlip.h"
 
 #include <optional>
@@ -322,7 +322,7 @@ TEST_F(TransferSlipTest, SetsTheClockFromTheHeadOfficeWhenSwitchedOn) {
     EXPECT_EQ(requests(), 0);
     if (on) {
       ASSERT_EQ(m_clock.sets.size(), 1u);
-      EXPECT_EQ(m_clock.sets.front(), shell::clientTimeFields(headOfficeTime(), -480));
+      EXPECT_EQ(m_clock.sets.front(), clock::clientTimeFields(headOfficeTime(), -480));
     } else {
       EXPECT_TRUE(m_clock.sets.empty());
     }

@@ -1,8 +1,8 @@
 // `dtctl run INVUPLOAD` as an operator starts it: its own process, the configuration's local
 // database, a real FTP server.
 #include "db/Connection.h"
-#include "einvoice/InvoiceLog.h"
 #include "fixtures/PosFixture.h"
+#include "logs/InvoiceLog.h"
 #include "schema/ChkTable.h"
 #include "support/FtpServerFixture.h"
 

@@ -1,7 +1,7 @@
 // The upload task against a scripted server: refusals, time-outs and lost connections, each
 // followed by a run against a server that behaves.
-#include "scheduler/StandardTasks.h"
 #include "scheduler/TaskRegistry.h"
+#include "startup/StandardTasks.h"
 #include "support/ScriptedFtpServer.h"
 #include "upload/FtpError.h"
 #include "upload/UploadFixture.h"
@@ -274,7 +274,7 @@ TEST_F(UploadFaultTest, AConnectionLeftOpenIsClosedByTheNextRun) {
 // The routine the runner dispatches to keeps its client between runs as well.
 TEST_F(UploadFaultTest, TheRegisteredRoutineClosesTheConnectionItsEarlierRunLeftOpen) {
   scheduler::TaskRegistry registry;
-  scheduler::registerStandardTasks(registry);
+  startup::registerStandardTasks(registry);
   const scheduler::TaskRegistry::Routine* routine = registry.find(task());
   ASSERT_NE(routine, nullptr);
   m_app.eFTPpath = QStringLiteral("gone");

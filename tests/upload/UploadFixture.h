@@ -1,10 +1,10 @@
 #pragma once
 
 #include "db/Connection.h"
-#include "einvoice/InvoiceLog.h"
 #include "fixtures/PosFixture.h"
+#include "logs/InvoiceLog.h"
 #include "schema/ChkTable.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "support/Recorders.h"
 #include "upload/UploadTask.h"
 
@@ -80,8 +80,8 @@ class UploadTest : public ::testing::Test {
     const QString name = fileName(invno);
     writeFile(type, name, bytes);
     if (written) {
-      einvoice::insertInvUPLog(m_app, {QStringLiteral("001"), QStringLiteral("SA0001"), invno, type,
-                                       name, QStringLiteral("1"), QStringLiteral("產檔成功")});
+      logs::insertInvUPLog(m_app, {QStringLiteral("001"), QStringLiteral("SA0001"), invno, type,
+                                   name, QStringLiteral("1"), QStringLiteral("產檔成功")});
     }
     return name;
   }
@@ -144,7 +144,7 @@ class UploadTest : public ::testing::Test {
   QTemporaryDir m_dir;
   dt::test::OperatorRecorder m_op;
   dt::test::StatusRecorder m_status;
-  shell::AppState m_app{m_op, m_status};
+  state::AppState m_app{m_op, m_status};
   fixtures::PosFixture m_fx{m_app.local};
   InvoiceUpload m_upload;
   QDateTime m_localNow = QDateTime(QDate(2017, 2, 3), QTime(14, 5, 9));

@@ -1,0 +1,51 @@
+#include "platform/PlatformPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace dt::platform {
+
+#ifdef _WIN32
+
+QString configBaseDir() {
+  wchar_t buffer[MAX_PATH + 1] = {};
+  const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+  return QString::fromWCharArray(buffer, static_cast<qsizetype>(length));
+}
+
+bool makePrivateDir(const QString& path) { return QDir().mkpath(path); }
+
+#else
+
+QString configBaseDir() {
+  const QString tmp = qEnvironmentVariable("TMPDIR");
+  if (!tmp.isEmpty()) return tmp;
+  const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+  if (!state.isEmpty()) return state;
+  return QDir::homePath() + QStringLiteral("/.local/state");
+}
+
+bool makePrivateDir(const QString& path) {
+  const QString target = QDir::cleanPath(QDir(path).absolutePath());
+  QStringList missing;
+  QString probe = target;
+  while (!QFileInfo::exists(probe)) {
+    missing.prepend(probe);
+    const QString parent = QFileInfo(probe).absolutePath();
+    if (parent == probe) break;
+    probe = parent;
+  }
+  const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                       QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+  for (const QString& dir : missing) QDir().mkdir(dir, ownerOnly);
+  return QFileInfo(target).isDir();
+}
+
+#endif
+
+}  // namespace dt::platform

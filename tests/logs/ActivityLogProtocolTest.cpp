@@ -1,0 +1,205 @@
+#include "db/DbError.h"
+#include "logs/SheetLog.h"
+#include "logs/StartLog.h"
+#include "state/AppState.h"
+#include "support/ScriptedBackend.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace dt::logs {
+namespace {
+
+using dt::test::ScriptedBackend;
+
+class SilentOperator : public state::OperatorChannel {
+ public:
+  void warning(const QString& t) override { shown << t; }
+  void error(const QString& t) override { shown << t; }
+  void information(const QString& t) override { shown << t; }
+  bool confirm(const QString& t) override {
+    shown << t;
+    return false;
+  }
+  QStringList shown;
+};
+
+class NoStatus : public state::StatusOutput {
+ public:
+  void activity(const QString&) override {}
+  void connectionLabel(Label, const QString&, Colour) override {}
+};
+
+const QString kGetDate = QStringLiteral("select getdate() as systime ");
+const QString kStartRows = QStringLiteral("select * from s_dtStart where 1=0 ");
+const QDateTime kServerTime(QDate(2017, 2, 3), QTime(10, 0, 7, 457));
+
+class ActivityLog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    m_app.configPath = m_dir.filePath(QStringLiteral("dt.ini"));
+    QFile ini(m_app.configPath);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[DT]\r\nSTNO=001\r\n");
+    ini.close();
+    m_app.stno = QStringLiteral("001");
+    m_app.macid = QStringLiteral("01");
+
+    db::ResultSet now;
+    now.columns = {QStringLiteral("systime")};
+    now.rows.push_back({kServerTime});
+    m_state->answers[kGetDate] = now;
+    db::ResultSet none;
+    none.columns = {QStringLiteral("serial"), QStringLiteral("stno"),   QStringLiteral("macid"),
+                    QStringLiteral("ip"),     QStringLiteral("remark"), QStringLiteral("entdt")};
+    m_state->answers[kStartRows] = none;
+    db::TableInfo table;
+    table.name = QStringLiteral("s_dtStart");
+    table.columns = {{QStringLiteral("serial"), true, true},
+                     {QStringLiteral("stno"), false, true},
+                     {QStringLiteral("macid")},
+                     {QStringLiteral("ip")},
+                     {QStringLiteral("remark")},
+                     {QStringLiteral("entdt")}};
+    m_state->tables[QStringLiteral("s_dtstart")] = table;
+    m_app.local.open(std::make_unique<ScriptedBackend>(m_state));
+
+    m_platform.localAddresses = [this] { return m_addresses; };
+    m_platform.setClientTime = [this](const QDateTime& t) { m_clockSetTo << t; };
+  }
+
+  // The inserts that reached the server (the start row is the only insert of SaveFirstLog).
+  std::vector<ScriptedBackend::Sent> inserts() const {
+    std::vector<ScriptedBackend::Sent> out;
+    for (const auto& s : m_state->sent) {
+      if (s.sql.startsWith(QLatin1String("insert"), Qt::CaseInsensitive)) out.push_back(s);
+    }
+    return out;
+  }
+
+  // The value given to `column` by a posted insert.
+  static QVariant insertedValue(const ScriptedBackend::Sent& insert, const QString& column) {
+    const QString list = insert.sql.section(QLatin1Char('('), 1, 1).section(QLatin1Char(')'), 0, 0);
+    const QStringList names = list.split(QLatin1Char(','));
+    for (int i = 0; i < names.size(); ++i) {
+      QString n = names.at(i);
+      n.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+      if (n.compare(column, Qt::CaseInsensitive) == 0) return insert.params.value(i);
+    }
+    return QStringLiteral("<not inserted>");
+  }
+
+  QTemporaryDir m_dir;
+  SilentOperator m_op;
+  NoStatus m_status;
+  state::AppState m_app{m_op, m_status};
+  std::shared_ptr<ScriptedBackend::State> m_state = std::make_shared<ScriptedBackend::State>();
+  StartLogPlatform m_platform;
+  QStringList m_addresses = {QStringLiteral("192.168.1.20"), QStringLiteral("10.0.0.5")};
+  QList<QDateTime> m_clockSetTo;
+};
+
+TEST_F(ActivityLog, SheetLogSendsOneInsertWithServerTimesAndQuotedValues) {
+  savesheetlog(m_app, QStringLiteral("Error"), QStringLiteral("9"), QStringLiteral("FTP連線失敗"));
+  savesheetlog(m_app, QStringLiteral("SA'01"), QStringLiteral("1"), QString());
+  ASSERT_EQ(m_state->sent.size(), 2u);
+  EXPECT_EQ(m_state->sent[0].sql,
+            QStringLiteral("insert into s_dtlog3 (stno,sheet,dir,trndt,remark,usrid,entdt) values "
+                           "('001','Error','9',getdate(),'FTP連線失敗','app',getdate())"));
+  // The apostrophe is doubled, so the value stays data; an empty remark is an empty text.
+  EXPECT_EQ(m_state->sent[1].sql,
+            QStringLiteral("insert into s_dtlog3 (stno,sheet,dir,trndt,remark,usrid,entdt) values "
+                           "('001','SA''01','1',getdate(),'','app',getdate())"));
+}
+
+TEST_F(ActivityLog, SheetLogRaisesARefusedInsert) {
+  m_state->refuseContaining = QStringLiteral("s_dtlog3");
+  EXPECT_THROW(savesheetlog(m_app, QStringLiteral("Error"), QStringLiteral("9"), QString()),
+               db::DbError);
+  m_app.local.close();
+  EXPECT_THROW(savesheetlog(m_app, QStringLiteral("Error"), QStringLiteral("9"), QString()),
+               db::DbError);
+}
+
+TEST_F(ActivityLog, StartRowCarriesStoreMachineFirstAddressRemarkAndServerTime) {
+  SaveFirstLog(m_app, QString(), m_platform);
+  EXPECT_EQ(m_state->sent.front().sql, kGetDate);
+  EXPECT_EQ(m_clockSetTo, QList<QDateTime>{kServerTime});
+  EXPECT_EQ(m_app.getServerTime, kServerTime);
+  const auto rows = inserts();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(insertedValue(rows[0], QStringLiteral("stno")).toString(), QStringLiteral("001"));
+  EXPECT_EQ(insertedValue(rows[0], QStringLiteral("macid")).toString(), QStringLiteral("01"));
+  EXPECT_EQ(insertedValue(rows[0], QStringLiteral("ip")).toString(),
+            QStringLiteral("192.168.1.20"));
+  EXPECT_EQ(insertedValue(rows[0], QStringLiteral("remark")).toString(),
+            QStringLiteral("DT-170203 "));
+  EXPECT_EQ(insertedValue(rows[0], QStringLiteral("entdt")).toDateTime(), kServerTime);
+  EXPECT_EQ(insertedValue(rows[0], QStringLiteral("serial")).toString(),
+            QStringLiteral("<not inserted>"));
+}
+
+TEST_F(ActivityLog, TwoFirstTimeSavesWriteTwoRows) {
+  SaveFirstLog(m_app, QStringLiteral("首次設參數"), m_platform);
+  SaveFirstLog(m_app, QStringLiteral("首次設參數"), m_platform);
+  const auto rows = inserts();
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& r : rows) {
+    EXPECT_EQ(insertedValue(r, QStringLiteral("remark")).toString(),
+              QStringLiteral("DT-170203 首次設參數"));
+  }
+}
+
+TEST_F(ActivityLog, NoConfigurationFileMeansNothingAtAll) {
+  QFile::remove(m_app.configPath);
+  SaveFirstLog(m_app, QString(), m_platform);
+  EXPECT_TRUE(m_state->sent.empty());
+  EXPECT_TRUE(m_clockSetTo.isEmpty());
+  EXPECT_FALSE(m_app.getServerTime.isValid());
+}
+
+TEST_F(ActivityLog, ClosedConnectionMeansNothingAndNoMessage) {
+  m_app.local.close();
+  SaveFirstLog(m_app, QString(), m_platform);
+  EXPECT_TRUE(m_state->sent.empty());
+  EXPECT_TRUE(m_clockSetTo.isEmpty());
+  EXPECT_TRUE(m_op.shown.isEmpty());
+}
+
+TEST_F(ActivityLog, EmptyAddressListSetsClockAndStartTimeButWritesNoRow) {
+  m_addresses.clear();
+  EXPECT_NO_THROW(SaveFirstLog(m_app, QString(), m_platform));
+  EXPECT_EQ(m_clockSetTo, QList<QDateTime>{kServerTime});
+  EXPECT_EQ(m_app.getServerTime, kServerTime);
+  EXPECT_TRUE(inserts().empty());
+  EXPECT_TRUE(m_op.shown.isEmpty());
+}
+
+TEST_F(ActivityLog, RefusedStartRowIsSwallowedAfterTheClockWasSet) {
+  m_state->refuseContaining = QStringLiteral("insert");
+  EXPECT_NO_THROW(SaveFirstLog(m_app, QString(), m_platform));
+  EXPECT_EQ(m_app.getServerTime, kServerTime);
+  EXPECT_EQ(inserts().size(), 1u);
+  EXPECT_TRUE(m_op.shown.isEmpty());
+}
+
+TEST_F(ActivityLog, FailingServerTimeLeavesClockAndStartTimeAlone) {
+  m_state->refuseContaining = QStringLiteral("getdate");
+  EXPECT_NO_THROW(SaveFirstLog(m_app, QString(), m_platform));
+  EXPECT_TRUE(m_clockSetTo.isEmpty());
+  EXPECT_FALSE(m_app.getServerTime.isValid());
+  EXPECT_TRUE(inserts().empty());
+}
+
+TEST_F(ActivityLog, ClockSwitchOffLeavesTheClockButStillLogs) {
+  m_app.setClock = false;
+  SaveFirstLog(m_app, QString(), m_platform);
+  EXPECT_TRUE(m_clockSetTo.isEmpty());
+  EXPECT_EQ(m_app.getServerTime, kServerTime);
+  EXPECT_EQ(inserts().size(), 1u);
+}
+
+}  // namespace
+}  // namespace dt::logs

@@ -1,0 +1,127 @@
+#include "logs/InvoiceLog.h"
+
+#include "db/DbError.h"
+
+#include "fixtures/PosFixture.h"
+#include "schema/ChkTable.h"
+#include "support/Recorders.h"
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+
+namespace dt::logs {
+namespace {
+
+class InvoiceLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    m_app.stno = QStringLiteral("001");
+    m_app.local.setSettings(fixtures::embeddedSettings(m_dir.filePath(QStringLiteral("pos.db"))));
+    m_app.local.open();
+    schema::ChkTable(m_app.local);
+  }
+
+  void log(const QString& stno, const QString& invno, const QString& ssts, const QString& fnm,
+           const QString& sts2) {
+    saveInvUPLog(m_app, stno, QStringLiteral("SA0001"), invno, ssts, fnm, sts2,
+                 QStringLiteral("產檔成功"));
+  }
+
+  db::Rowset rows(const QString& sql) {
+    db::Rowset r = m_app.local.query(sql);
+    r.first();
+    return r;
+  }
+
+  QTemporaryDir m_dir;
+  test::OperatorRecorder m_op;
+  test::StatusRecorder m_status;
+  state::AppState m_app{m_op, m_status};
+};
+
+TEST_F(InvoiceLogTest, NumbersRowsPerStoreAndInvoice) {
+  const QString inv = QStringLiteral("AB12345678");
+  log(QStringLiteral("001"), inv, QStringLiteral("C0401"), QStringLiteral("a.xml"),
+      QStringLiteral("1"));
+  log(QStringLiteral("001"), inv, QStringLiteral("C0501"), QString(), QStringLiteral("2"));
+  log(QStringLiteral("002"), inv, QStringLiteral("C0401"), QString(), QStringLiteral("2"));
+  log(QStringLiteral("001"), QStringLiteral("AB00000001"), QStringLiteral("C0401"), QString(),
+      QStringLiteral("2"));
+
+  db::Rowset r = rows(QStringLiteral(
+      "select stno, invno, serial, usrid, remak from s_invuplog order by stno, invno, serial"));
+  ASSERT_EQ(r.rowCount(), 4);
+  const QStringList expected = {
+      QStringLiteral("001/AB00000001/1"), QStringLiteral("001/AB12345678/1"),
+      QStringLiteral("001/AB12345678/2"), QStringLiteral("002/AB12345678/1")};
+  for (const QString& want : expected) {
+    EXPECT_EQ(r.text(QStringLiteral("stno")) + QLatin1Char('/') + r.text(QStringLiteral("invno")) +
+                  QLatin1Char('/') + r.text(QStringLiteral("serial")),
+              want);
+    EXPECT_EQ(r.text(QStringLiteral("usrid")), QStringLiteral("DT"));
+    EXPECT_EQ(r.text(QStringLiteral("remak")), QStringLiteral("產檔成功"));
+    r.next();
+  }
+}
+
+TEST_F(InvoiceLogTest, AFailedInsertIsReportedInTheDocumentLogAndDoesNotRaise) {
+  const QString longName = QString(101, QLatin1Char('x'));
+  EXPECT_NO_THROW(log(QStringLiteral("001"), QStringLiteral("AB12345678"), QStringLiteral("C0401"),
+                      longName, QStringLiteral("1")));
+  EXPECT_EQ(rows(QStringLiteral("select count(*) as n from s_invuplog")).value(0).toInt(), 0);
+  db::Rowset doc = rows(QStringLiteral("select stno, sheet, dir, remark, usrid from s_dtlog3"));
+  ASSERT_EQ(doc.rowCount(), 1);
+  EXPECT_EQ(doc.text(QStringLiteral("stno")), QStringLiteral("001"));
+  EXPECT_EQ(doc.text(QStringLiteral("sheet")), QStringLiteral("AB12345678"));
+  EXPECT_EQ(doc.text(QStringLiteral("dir")), QStringLiteral("7"));
+  EXPECT_EQ(doc.text(QStringLiteral("remark")), QStringLiteral("新增log失敗"));
+}
+
+TEST_F(InvoiceLogTest, WhenTheReportFailsTooTheErrorReachesTheCaller) {
+  m_app.local.execute(QStringLiteral("drop table s_dtlog3"));
+  EXPECT_THROW(log(QStringLiteral("001"), QStringLiteral("AB12345678"), QStringLiteral("C0401"),
+                   QString(101, QLatin1Char('x')), QStringLiteral("1")),
+               db::DbError);
+}
+
+TEST_F(InvoiceLogTest, OnlyAWrittenOrSentRowConfirmsAFile) {
+  const QString inv = QStringLiteral("AB12345678");
+  const QString file = QStringLiteral("12345678_AB12345678_0203140509.xml");
+  struct Entry {
+    const char* salno;
+    const char* sts2;
+    const char* fnm;
+  };
+  // Refusals and failures never confirm a file.
+  for (const Entry& e : {Entry{"Verify", "2", ""}, Entry{"up_error", "3", ""},
+                         Entry{"Verify", "2", "12345678_AB12345678_0203140509.xml"}}) {
+    saveInvUPLog(m_app, QStringLiteral("001"), QString::fromUtf8(e.salno), inv,
+                 QStringLiteral("C0401"), QString::fromUtf8(e.fnm), QString::fromUtf8(e.sts2),
+                 QStringLiteral("x"));
+  }
+  EXPECT_FALSE(chkVoidInvNO(m_app, inv, QStringLiteral("C0401"), file));
+
+  log(QStringLiteral("001"), inv, QStringLiteral("C0401"), file, QStringLiteral("1"));
+  EXPECT_TRUE(chkVoidInvNO(m_app, inv, QStringLiteral("C0401"), file));
+  EXPECT_FALSE(chkVoidInvNO(m_app, inv, QStringLiteral("C0501"), file));
+  EXPECT_FALSE(chkVoidInvNO(m_app, inv, QStringLiteral("C0401"), QStringLiteral("other.xml")));
+  // Still confirmed after it was sent once.
+  saveInvUPLog(m_app, QStringLiteral("001"), QStringLiteral("upload"), inv, QStringLiteral("C0401"),
+               file, QStringLiteral("1"), QStringLiteral("上傳成功"));
+  EXPECT_TRUE(chkVoidInvNO(m_app, inv, QStringLiteral("C0401"), file));
+}
+
+TEST_F(InvoiceLogTest, ApostrophesStayDataAndAClosedConnectionConfirmsNothing) {
+  const QString file = QStringLiteral("x_AB'1_0203140509.xml");
+  log(QStringLiteral("001"), QStringLiteral("AB'1"), QStringLiteral("C0401"), file,
+      QStringLiteral("1"));
+  EXPECT_TRUE(chkVoidInvNO(m_app, QStringLiteral("AB'1"), QStringLiteral("C0401"), file));
+  EXPECT_FALSE(chkVoidInvNO(m_app, QStringLiteral("x' or '1'='1"), QStringLiteral("C0401"),
+                            QStringLiteral("x' or '1'='1")));
+  m_app.local.close();
+  EXPECT_FALSE(chkVoidInvNO(m_app, QStringLiteral("AB'1"), QStringLiteral("C0401"), file));
+}
+
+}  // namespace
+}  // namespace dt::logs

@@ -1,0 +1,45 @@
+#include "support/SchedulerFixture.h"
+
+#include <stdexcept>
+
+namespace dt::test {
+
+SchedulerFixture::SchedulerFixture() {
+  state.stno = QStringLiteral("S001");
+  state.macid = QStringLiteral("01");
+  state.outEdit = QStringLiteral("5");
+  state.svrIP1 = QStringLiteral("remote");
+  state.dbnm1 = QStringLiteral("HQ");
+  state.svrIP2 = QStringLiteral("local");
+  state.dbnm2 = QStringLiteral("POS");
+  state.backendFactory =
+      fakeBackends({{QStringLiteral("local"), local}, {QStringLiteral("remote"), remote}});
+  state.localClock = [] { return at(QStringLiteral("10:05:00")); };
+  state.eventPump = [this] {
+    ++pumps;
+    if (onPump) onPump();
+  };
+  local->clock = at(QStringLiteral("08:03:20"), 350);
+  state.local.setSettings(state.localSettings());
+  state.local.open();
+  for (const QString& code :
+       {QStringLiteral("INVC0401"), QStringLiteral("INVC0501"), QStringLiteral("INVC0701"),
+        QStringLiteral("INVD0401"), QStringLiteral("INVD0501"), QStringLiteral("INVUPLOAD")}) {
+    addRoutine(code);
+  }
+}
+
+QDateTime SchedulerFixture::at(const QString& hhmmss, int msecs) {
+  return QDateTime(QDate(2017, 2, 3), QTime::fromString(hhmmss, QStringLiteral("hh:mm:ss")))
+      .addMSecs(msecs);
+}
+
+void SchedulerFixture::addRoutine(const QString& code) {
+  registry.add(code, [this](state::AppState&, const QString& sACT) {
+    ran << sACT;
+    status.log << QStringLiteral("ran:") + sACT;
+    if (failWith.contains(sACT)) throw std::runtime_error(failWith.value(sACT).toStdString());
+  });
+}
+
+}  // namespace dt::test
