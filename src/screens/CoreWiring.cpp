@@ -19,7 +19,7 @@ CoreWiring::CoreWiring(TFrmMain& window, std::unique_ptr<clock::SystemClockSette
   startup::registerStandardTasks(m_registry, m_clock.get());
   // The start-up step lists the task types once the local connection is up; connected after
   // the start-up's own handler, so this runs when the step is done.
-  m_afterStartUpStep = QObject::connect(&window.state().timer3, &QTimer::timeout, &window,
+  m_afterStartUpStep = QObject::connect(&window.state().startUpStepTimer, &QTimer::timeout, &window,
                                         [this] { listTaskTypes(); });
 }
 

@@ -1,4 +1,5 @@
-#include "config/StoreConfig.h"
+#include "config/SettingsReader.h"
+#include "config/StoreConnections.h"
 #include "db/Connection.h"
 #include "einvoice/InvoiceKey.h"
 #include "fixtures/PosFixture.h"
@@ -53,14 +54,14 @@ class DemoStore : public ::testing::Test {
 
   void SetUp() override {
     if (!s_dir || !QFileInfo::exists(config())) GTEST_SKIP() << "the demo store was not made";
-    m_config = dt::config::readStoreConfig(config());
+    m_config = dt::config::readSettings(config());
     m_local.setSettings(dt::config::localConnectionSettings(m_config, config()));
     m_local.open();
   }
 
   static QTemporaryDir* s_dir;
   static QString s_report;
-  dt::config::StoreConfig m_config;
+  dt::config::Settings m_config;
   Connection m_local;
 };
 
@@ -266,7 +267,7 @@ TEST_F(DemoCommand, SecondRunRefusesWithoutForceAndKeepsOtherFiles) {
   ASSERT_EQ(forced.exitCode, 0) << forced.err.toStdString();
   EXPECT_EQ(invoices(store).size(), 300);
   EXPECT_TRUE(QFileInfo::exists(store + QStringLiteral("/notes.txt")));
-  EXPECT_EQ(dt::config::readStoreConfig(store + QStringLiteral("/dt.ini")).eFTPPort, 2999);
+  EXPECT_EQ(dt::config::readSettings(store + QStringLiteral("/dt.ini")).eFTPPort, 2999);
 }
 
 TEST_F(DemoCommand, AnyPieceOfADemoIsRefused) {
