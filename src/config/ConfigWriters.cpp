@@ -79,24 +79,17 @@ QStringList freshConfigLines() {
   return lines;
 }
 
-bool saveTimer(const QString& path, const QString& fieldText, state::OperatorChannel& channel) {
+TimerSave saveTimer(const QString& path, const QString& fieldText) {
   const QString text = common::trim32(fieldText);
-  if (text.isEmpty()) {
-    channel.error(QStringLiteral("計時器數值空白，無法儲存 !"));
-    return false;
-  }
-  if (!common::tryStrToInt(fieldText)) {
-    channel.error(QStringLiteral("計時器數值輸入錯誤 !"));
-    return false;
-  }
+  if (text.isEmpty()) return TimerSave::Empty;
+  if (!common::tryStrToInt(fieldText)) return TimerSave::NotANumber;
   const QString key = keyOf(&Settings::outTimer);
   if (configFileExists(path)) {
     IniFile::writeString(path, kSection, key, text);
   } else {
     IniFile::create(path, {sectionLine(), key + QLatin1Char('=') + text});
   }
-  channel.information(QStringLiteral("計時器儲存成功! \n\n請重新開啟程式以變更設定值!"));
-  return true;
+  return TimerSave::Saved;
 }
 
 QString invTypeSaveFailedMessage() {

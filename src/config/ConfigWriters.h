@@ -1,7 +1,6 @@
 #pragma once
 
 #include "config/Settings.h"
-#include "state/OperatorChannel.h"
 
 #include <QMap>
 #include <QString>
@@ -13,12 +12,18 @@ namespace dt::config {
 // the section and the four connection keys and the timer, all empty.
 QStringList freshConfigLines();
 
-// The main window's timer save (button 設定 beside the timer field). Checks the field's
-// text (errors "計時器數值空白，無法儲存 !" / "計時器數值輸入錯誤 !" through `channel`, nothing
-// written, false returned so the caller puts the focus back), writes the trimmed text to
-// OUTimer, or creates the file with just "[DT]" and "OUTimer=<text>" when it is missing,
-// then tells the operator to restart. A failed write raises ConfigError.
-bool saveTimer(const QString& path, const QString& fieldText, state::OperatorChannel& channel);
+// What the timer save came to.
+enum class TimerSave {
+  Saved,
+  Empty,       // the field is blank: nothing written
+  NotANumber,  // the field is no whole number (blanks after it included): nothing written
+};
+
+// The main window's timer save (button 設定 beside the timer field): checks the field's
+// text, then writes it trimmed to OUTimer, or creates the file with just "[DT]" and
+// "OUTimer=<text>" when it is missing. A failed write raises ConfigError. What the operator
+// is told is state::saveTimer's part.
+TimerSave saveTimer(const QString& path, const QString& fieldText);
 
 // What saving a page of the parameters dialog came to.
 enum class PageSaveResult {

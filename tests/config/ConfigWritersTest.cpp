@@ -2,6 +2,7 @@
 #include "config/ConfigError.h"
 #include "config/ConfigWriters.h"
 #include "config/IniFile.h"
+#include "state/TimerSave.h"
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
@@ -38,7 +39,7 @@ TEST_F(ConfigWritersTest, TimerFieldThatIsNoWholeNumberIsRefused) {
         Case{"1.5", "計時器數值輸入錯誤 !"}}) {
     SCOPED_TRACE(c.field);
     m_channel.messages.clear();
-    EXPECT_FALSE(saveTimer(path(), QString::fromUtf8(c.field), m_channel));
+    EXPECT_FALSE(state::saveTimer(path(), QString::fromUtf8(c.field), m_channel));
     ASSERT_EQ(m_channel.messages.size(), 1u);
     EXPECT_EQ(m_channel.messages[0].first, QStringLiteral("error"));
     EXPECT_EQ(m_channel.messages[0].second, QString::fromUtf8(c.message));
@@ -47,7 +48,7 @@ TEST_F(ConfigWritersTest, TimerFieldThatIsNoWholeNumberIsRefused) {
 }
 
 TEST_F(ConfigWritersTest, TimerSaveWithTheFileMissingWritesOnlyTwoLines) {
-  ASSERT_TRUE(saveTimer(path(), QStringLiteral(" 15"), m_channel));
+  ASSERT_TRUE(state::saveTimer(path(), QStringLiteral(" 15"), m_channel));
   EXPECT_EQ(readBytes(path()), QByteArray("[DT]\r\nOUTimer=15\r\n"));
   ASSERT_EQ(m_channel.messages.size(), 1u);
   EXPECT_EQ(m_channel.messages[0].first, QStringLiteral("information"));
@@ -56,14 +57,14 @@ TEST_F(ConfigWritersTest, TimerSaveWithTheFileMissingWritesOnlyTwoLines) {
 
 TEST_F(ConfigWritersTest, TimerSaveChangesOnlyTheTimerLine) {
   writeBytes(path(), "; hand-made\n[DT]\nSTNO=001\nOUTimer = 3\nMACID=01");
-  ASSERT_TRUE(saveTimer(path(), QStringLiteral("10"), m_channel));
+  ASSERT_TRUE(state::saveTimer(path(), QStringLiteral("10"), m_channel));
   EXPECT_EQ(readBytes(path()), QByteArray("; hand-made\n[DT]\nSTNO=001\nOUTimer = 10\nMACID=01"));
   EXPECT_EQ(m_channel.messages.back().second, kSaved);
 }
 
 TEST_F(ConfigWritersTest, TimerSaveThatCannotWriteRaises) {
   const QString nowhere = m_dir.filePath(QStringLiteral("gone/dt.ini"));
-  EXPECT_THROW(saveTimer(nowhere, QStringLiteral("5"), m_channel), ConfigError);
+  EXPECT_THROW(state::saveTimer(nowhere, QStringLiteral("5"), m_channel), ConfigError);
   EXPECT_TRUE(m_channel.messages.empty());  // no success message for a failed save
 }
 
