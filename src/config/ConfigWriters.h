@@ -39,11 +39,10 @@ QString invTypeSaveFailedMessage();
 // row counts as an empty row. Values are trimmed before they are written.
 using PageRows = QMap<QString, QString>;
 
-// Saves page `page` of the parameters dialog: each key of the page in the page's save order
-// (參數設定: SVR1, SVR2, DBNM1, DBNM2, STNO, BSTNO, MACID, trnochk, PRMIN, spbyst, PRHR,
-// blBAK, WCusNO, WHouse; 電子發票: eInvPath, eInvType, eMIG, eFTPIP, eFTPPath, eFTPACC,
-// eFTPPWD) is written by its writer (see Writing) and its running value in `running` follows
-// at once. When a key raises ConfigError the keys before it stay written and in `running`.
+// Saves page `page` of the parameters dialog: each key of the page, in the page's save
+// order (the "saved" places of DT_SETTINGS), is written by its writer (see Writing) and its
+// running value in `running` follows at once. When a key raises ConfigError, the keys before
+// it stay written and in `running`.
 PageSaveResult savePage(const QString& path, Page page, const PageRows& rows, Settings& running);
 
 }  // namespace dt::config
