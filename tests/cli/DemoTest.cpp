@@ -68,6 +68,21 @@ class DemoStore : public ::testing::Test {
 QTemporaryDir* DemoStore::s_dir = nullptr;
 QString DemoStore::s_report;
 
+// The file as a demo writes it, byte for byte: its keys in their order, CR LF line ends.
+TEST_F(DemoStore, ConfigurationFileHoldsTheDemoKeysInTheirOrder) {
+  QFile file(config());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString root = QDir::toNativeSeparators(QDir(store()).absoluteFilePath("einvoice"));
+  EXPECT_EQ(QString::fromUtf8(file.readAll()),
+            QStringLiteral("[DT]\r\nSTNO=A001\r\nBSTNO=A001\r\nMACID=01\r\nSVR1=sqlite\r\n"
+                           "DBNM1=head-office.db\r\nSVR2=sqlite\r\nDBNM2=store.db\r\n"
+                           "trnochk=N\r\nPRMIN=5\r\nPRHR=0\r\nspbyst=N\r\nblBAK=N\r\n"
+                           "OUTimer=1\r\neInvPath=%1\r\neInvType=07\r\neMIG=3.1\r\n"
+                           "eFTPIP=127.0.0.1\r\neFTPPort=2121\r\neFTPPath=einvoice\r\n"
+                           "eFTPACC=demo\r\neFTPPWD=demo\r\nSetClock=N\r\n")
+                .arg(root));
+}
+
 TEST_F(DemoStore, ConfigurationIsCompleteAndRunsOnThisMachineAlone) {
   EXPECT_TRUE(dt::config::requiredValuesMessage(m_config).isEmpty())
       << dt::config::requiredValuesMessage(m_config).toStdString();
