@@ -126,8 +126,8 @@ void prepareOurs(const QString& file, int n) {
 void runOurs(const QString& file, const QString& root) {
   Quiet quiet;
   dt::state::AppState app(quiet, quiet);
-  app.stno = QStringLiteral("001");
-  app.eInvPath = root;
+  app.settings.stno = QStringLiteral("001");
+  app.settings.eInvPath = root;
   app.eventPump = [] {};
   app.local.setSettings(engineSettings(file));
   app.local.open();

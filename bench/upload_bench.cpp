@@ -116,14 +116,14 @@ double timeLftp(const QString& work, const QString& localDir, quint16 port) {
 double timeOurs(const QString& work, quint16 port) {
   Quiet quiet;
   dt::state::AppState app(quiet, quiet);
-  app.stno = QStringLiteral("001");
-  app.eInvPath = QDir(work).filePath(QStringLiteral("einv"));
-  app.eFTPIP = QStringLiteral("127.0.0.1");
-  app.ftpPort = port;
-  app.eFTPACC = kUser;
-  app.eFTPPWD = kPassword;
-  app.eFTPpath = QStringLiteral("ours");
-  app.getServerTime = QDateTime::currentDateTime();
+  app.settings.stno = QStringLiteral("001");
+  app.settings.eInvPath = QDir(work).filePath(QStringLiteral("einv"));
+  app.settings.eFTPIP = QStringLiteral("127.0.0.1");
+  app.settings.eFTPPort = port;
+  app.settings.eFTPACC = kUser;
+  app.settings.eFTPPWD = kPassword;
+  app.settings.eFTPPath = QStringLiteral("ours");
+  app.serverStartTime = QDateTime::currentDateTime();
   app.eventPump = [] {};
   dt::db::ConnectionSettings s;
   s.server = QStringLiteral("sqlite");
@@ -183,7 +183,7 @@ struct Times {
 void timeLogStatements(const QString& work, int n, Times& t) {
   Quiet quiet;
   dt::state::AppState app(quiet, quiet);
-  app.stno = QStringLiteral("001");
+  app.settings.stno = QStringLiteral("001");
   dt::db::ConnectionSettings s;
   s.server = QStringLiteral("sqlite");
   s.database = QDir(work).filePath(QStringLiteral("local.db"));
@@ -198,8 +198,9 @@ void timeLogStatements(const QString& work, int n, Times& t) {
   t.check = timer.restart() / 1000.0;
   for (int i = 1; i <= n; ++i) {
     const QString invno = QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0'));
-    dt::logs::saveInvUPLog(app, app.stno, QStringLiteral("upload"), invno, QStringLiteral("C0401"),
-                           fileName(i), QStringLiteral("1"), QStringLiteral("上傳成功"));
+    dt::logs::saveInvUPLog(app, app.settings.stno, QStringLiteral("upload"), invno,
+                           QStringLiteral("C0401"), fileName(i), QStringLiteral("1"),
+                           QStringLiteral("上傳成功"));
   }
   t.log = timer.elapsed() / 1000.0;
 }

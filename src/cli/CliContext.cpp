@@ -4,7 +4,8 @@
 #include "common/TextError.h"
 #include "config/ConfigError.h"
 #include "config/ConfigPath.h"
-#include "config/StoreConfig.h"
+#include "config/SettingsReader.h"
+#include "config/StoreConnections.h"
 #include "db/DbError.h"
 
 namespace dt::cli {
@@ -13,10 +14,10 @@ std::unique_ptr<db::Connection> CliContext::openConnection(bool remote) {
   if (!config::configFileExists(m_configPath)) {
     throw config::ConfigError(QStringLiteral("configuration file not found: ") + m_configPath);
   }
-  const config::StoreConfig config = config::readStoreConfig(m_configPath);
+  const config::Settings settings = config::readSettings(m_configPath);
   auto connection = std::make_unique<db::Connection>(
-      remote ? config::remoteConnectionSettings(config, m_configPath)
-             : config::localConnectionSettings(config, m_configPath));
+      remote ? config::remoteConnectionSettings(settings, m_configPath)
+             : config::localConnectionSettings(settings, m_configPath));
   connection->open();
   return connection;
 }

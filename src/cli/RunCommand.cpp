@@ -4,12 +4,11 @@
 #include "clock/SystemClockSetter.h"
 #include "config/ConfigError.h"
 #include "config/ConfigPath.h"
-#include "config/StoreConfig.h"
+#include "config/SettingsReader.h"
 #include "scheduler/ErrorBox.h"
 #include "scheduler/TaskRegistry.h"
 #include "scheduler/TaskRunner.h"
 #include "startup/StandardTasks.h"
-#include "startup/Startup.h"
 #include "state/AppState.h"
 
 #include <memory>
@@ -84,12 +83,12 @@ void prepare(state::AppState& state, const QString& configPath) {
     throw config::ConfigError(QStringLiteral("configuration file not found: ") + configPath);
   }
   state.configPath = configPath;
-  startup::applyStoreConfig(state, config::readStoreConfig(configPath));
-  state.blVerify = true;
+  state.settings = config::readSettings(configPath);
+  state.checkInvoiceKeys = true;
   state.local.setSettings(state.localSettings());
   state.local.open();
   // The program's start time from the server: the upload archives under its date.
-  state.getServerTime = clock::hcGetDBTime(state.local);
+  state.serverStartTime = clock::hcGetDBTime(state.local);
 }
 
 int runTask(CliContext& context, const QStringList& args) {

@@ -70,7 +70,7 @@ int serve(CliContext& context, const ServeOptions& options) {
   state::AppState state(op, status);
   state.configPath = context.configPath();
   // Without a window the invoice key test is always on, as it is once the window shows.
-  state.blVerify = true;
+  state.checkInvoiceKeys = true;
   const std::unique_ptr<clock::SystemClockSetter> clock =
       options.noClock ? nullptr : clock::makePlatformClockSetter();
   scheduler::ErrorBox errors(op);
@@ -88,11 +88,11 @@ int serve(CliContext& context, const ServeOptions& options) {
     stop.request();
   });
 
-  log.line(QStringLiteral("%1 啟動，設定檔 %2").arg(state.sTitle, state.configPath));
+  log.line(QStringLiteral("%1 啟動，設定檔 %2").arg(state.title, state.configPath));
   startup.FormCreate();
   // Without a configuration file, with missing values or with a value that is no number,
   // the start-up arms nothing: the window would wait for the operator, here nobody is.
-  if (!state.timer3.isActive()) {
+  if (!state.startUpStepTimer.isActive()) {
     log.line(QStringLiteral("排程未啟動，程式結束"));
     return kExitFailure;
   }

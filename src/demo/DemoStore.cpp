@@ -2,7 +2,9 @@
 
 #include "config/ConfigError.h"
 #include "config/IniFile.h"
-#include "config/StoreConfig.h"
+#include "config/SettingsReader.h"
+#include "config/SettingsTable.h"
+#include "config/StoreConnections.h"
 #include "db/Connection.h"
 #include "db/RowInsert.h"
 #include "demo/DemoError.h"
@@ -97,33 +99,45 @@ void DemoStore::clearOrRefuse() {
   }
 }
 
+config::Settings DemoStore::settings() const {
+  config::Settings demo;
+  demo.stno = m_options.stno;
+  demo.bstno = m_options.stno;
+  demo.macid = m_options.macid;
+  demo.svr1 = QStringLiteral("sqlite");
+  demo.dbnm1 = QString::fromLatin1(kRemoteName);
+  demo.svr2 = QStringLiteral("sqlite");
+  demo.dbnm2 = QString::fromLatin1(kLocalName);
+  demo.trnochk = false;
+  demo.prmin = 5;
+  demo.prhr = 0;
+  demo.spbyst = false;
+  demo.blBAK = false;
+  demo.outTimer = QStringLiteral("1");
+  demo.eInvPath = path(kEInvDir);
+  demo.eInvType = QStringLiteral("07");
+  demo.eMIG = m_options.mig;
+  demo.eFTPIP = QStringLiteral("127.0.0.1");
+  demo.eFTPPort = m_options.ftpPort;
+  demo.eFTPPath = QString::fromLatin1(kFtpPath);
+  demo.eFTPACC = m_options.ftpUser;
+  demo.eFTPPWD = m_options.ftpPassword;
+  demo.setClock = false;  // a demo never sets this computer's clock
+  return demo;
+}
+
 void DemoStore::writeConfig() {
-  const QStringList lines = {
-      QStringLiteral("[DT]"),
-      QStringLiteral("STNO=") + m_options.stno,
-      QStringLiteral("BSTNO=") + m_options.stno,
-      QStringLiteral("MACID=") + m_options.macid,
-      QStringLiteral("SVR1=sqlite"),
-      QStringLiteral("DBNM1=") + QString::fromLatin1(kRemoteName),
-      QStringLiteral("SVR2=sqlite"),
-      QStringLiteral("DBNM2=") + QString::fromLatin1(kLocalName),
-      QStringLiteral("trnochk=N"),
-      QStringLiteral("PRMIN=5"),
-      QStringLiteral("PRHR=0"),
-      QStringLiteral("spbyst=N"),
-      QStringLiteral("blBAK=N"),
-      QStringLiteral("OUTimer=1"),
-      QStringLiteral("eInvPath=") + path(kEInvDir),
-      QStringLiteral("eInvType=07"),
-      QStringLiteral("eMIG=") + m_options.mig,
-      QStringLiteral("eFTPIP=127.0.0.1"),
-      QStringLiteral("eFTPPort=%1").arg(m_options.ftpPort),
-      QStringLiteral("eFTPPath=") + QString::fromLatin1(kFtpPath),
-      QStringLiteral("eFTPACC=") + m_options.ftpUser,
-      QStringLiteral("eFTPPWD=") + m_options.ftpPassword,
-      // A demo never sets this computer's clock.
-      QStringLiteral("SetClock=N"),
-  };
+  using config::Settings;
+  const QStringList lines =
+      QStringList{config::sectionLine()} +
+      config::settingLines(
+          settings(),
+          {&Settings::stno,     &Settings::bstno,    &Settings::macid,    &Settings::svr1,
+           &Settings::dbnm1,    &Settings::svr2,     &Settings::dbnm2,    &Settings::trnochk,
+           &Settings::prmin,    &Settings::prhr,     &Settings::spbyst,   &Settings::blBAK,
+           &Settings::outTimer, &Settings::eInvPath, &Settings::eInvType, &Settings::eMIG,
+           &Settings::eFTPIP,   &Settings::eFTPPort, &Settings::eFTPPath, &Settings::eFTPACC,
+           &Settings::eFTPPWD,  &Settings::setClock});
   try {
     config::IniFile::create(path(kConfigName), lines);
   } catch (const config::ConfigError& e) {
@@ -133,7 +147,7 @@ void DemoStore::writeConfig() {
 
 void DemoStore::buildLocal(DemoResult& result) {
   const QString configPath = path(kConfigName);
-  const config::StoreConfig config = config::readStoreConfig(configPath);
+  const config::Settings config = config::readSettings(configPath);
   db::Connection local;
   openEmbedded(local, config::localConnectionSettings(config, configPath));
   schema::ChkTable(local);
@@ -149,7 +163,7 @@ void DemoStore::buildLocal(DemoResult& result) {
 
 void DemoStore::buildRemote() {
   const QString configPath = path(kConfigName);
-  const config::StoreConfig config = config::readStoreConfig(configPath);
+  const config::Settings config = config::readSettings(configPath);
   db::Connection remote;
   openEmbedded(remote, config::remoteConnectionSettings(config, configPath));
   createPosTables(remote);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/Settings.h"
 #include "demo/DemoSales.h"
 
 #include <QDate>
@@ -60,6 +61,8 @@ class DemoStore {
  private:
   QString path(const char* name) const;
   void clearOrRefuse();
+  // The settings of the demo's configuration file; writeConfig writes the keys a demo needs.
+  config::Settings settings() const;
   void writeConfig();
   void buildLocal(DemoResult& result);
   void buildRemote();

@@ -32,11 +32,11 @@ QString refusalRemark(const MigDataError& e) {
 }  // namespace
 
 bool chkdir(state::AppState& app, const QString& dirstr) {
-  if (app.eInvPath.isEmpty() || !QFileInfo(app.eInvPath).isDir()) {
+  if (app.settings.eInvPath.isEmpty() || !QFileInfo(app.settings.eInvPath).isDir()) {
     logs::savesheetlog(app, kErrorSheet, kErrorDir, QStringLiteral("找不到電子發票產檔目錄"));
     return false;
   }
-  const QDir root(app.eInvPath);
+  const QDir root(app.settings.eInvPath);
   if (QFileInfo(root.filePath(dirstr)).isDir()) return true;
   // Whether the creations succeed is not looked at: a missing SRC shows at the first file.
   root.mkdir(dirstr);
@@ -48,7 +48,7 @@ bool chkdir(state::AppState& app, const QString& dirstr) {
 
 ExportRun::ExportRun(state::AppState& app, MessageType type)
     : m_app(app),
-      m_version(parseMigVersion(app.eMIG).value_or(MigVersion::V31)),
+      m_version(parseMigVersion(app.settings.eMIG).value_or(MigVersion::V31)),
       m_type(einvoice::typeText(type, m_version)) {}
 
 bool ExportRun::start() {
@@ -60,7 +60,7 @@ bool ExportRun::start() {
   // keeps the code and tries again.
   if (!m_app.local.isOpen()) throw db::DbError(QStringLiteral("本機伺服器未連線 !"));
   if (!chkdir(m_app, m_type)) return false;
-  m_srcDir = QDir(QDir(m_app.eInvPath).filePath(m_type)).filePath(QStringLiteral("SRC"));
+  m_srcDir = QDir(QDir(m_app.settings.eInvPath).filePath(m_type)).filePath(QStringLiteral("SRC"));
   return true;
 }
 
@@ -94,13 +94,14 @@ db::Rowset ExportRun::select(const QString& sql) {
 }
 
 void ExportRun::refuse(const QString& invno, const QString& remark) {
-  logs::saveInvUPLog(m_app, m_app.stno, QStringLiteral("Verify"), trimValue(invno), m_type,
+  logs::saveInvUPLog(m_app, m_app.settings.stno, QStringLiteral("Verify"), trimValue(invno), m_type,
                      QString(), kRefused, remark);
 }
 
 bool ExportRun::keyPasses(const QString& ikey, const QString& keyText, const QString& invno) {
-  if (!m_app.blVerify) return true;
-  if (eInvDecrypt(trimValue(ikey), keyText, InvoiceKeySettings{m_app.eInvKey, m_app.eInvIV})) {
+  if (!m_app.checkInvoiceKeys) return true;
+  if (eInvDecrypt(trimValue(ikey), keyText,
+                  InvoiceKeySettings{m_app.settings.eInvKey, m_app.settings.eInvIV})) {
     return true;
   }
   refuse(invno, QStringLiteral("驗證失敗"));

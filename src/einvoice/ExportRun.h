@@ -50,7 +50,7 @@ class ExportRun {
   // A selection on the local connection with the run's time-out.
   db::Rowset select(const QString& sql);
 
-  // The key test while blVerify is on. On failure the "驗證失敗" row is written and false
+  // The key test while checkInvoiceKeys is on. On failure the "驗證失敗" row is written and false
   // returned; the record stays due.
   bool keyPasses(const QString& ikey, const QString& keyText, const QString& invno);
 

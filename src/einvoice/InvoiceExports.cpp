@@ -71,7 +71,7 @@ void c0401Steps(ExportRun& run, const db::Rowset& row) {
   run.app().processPendingEvents();
   run.deliver(
       {r.stno, r.salno, r.invno, r.seller},
-      [&] { return buildC0401Document(r, lines, run.app().eInvType, run.version()); },
+      [&] { return buildC0401Document(r, lines, run.app().settings.eInvType, run.version()); },
       invoiceMark(QStringLiteral("update p_invdtl set crtXml=getdate() "), r.stno, r.salno, r.invno,
                   QStringLiteral("crtXml is null ")));
 }

@@ -18,7 +18,7 @@ void savesheetlog(db::Connection& local, const QString& stno, const QString& she
 
 void savesheetlog(state::AppState& app, const QString& sheet, const QString& dir,
                   const QString& remark) {
-  savesheetlog(app.local, app.stno, sheet, dir, remark);
+  savesheetlog(app.local, app.settings.stno, sheet, dir, remark);
 }
 
 }  // namespace dt::logs

@@ -22,10 +22,11 @@ void writeStartRow(state::AppState& app, const QString& str, const QStringList& 
     throw db::DbError(QStringLiteral("No local address to record in the start log"));
   }
   row.append();
-  row.setValue(QStringLiteral("stno"), app.stno);
-  row.setValue(QStringLiteral("macid"), app.macid);
+  row.setValue(QStringLiteral("stno"), app.settings.stno);
+  row.setValue(QStringLiteral("macid"), app.settings.macid);
   row.setValue(QStringLiteral("ip"), addresses.first());
-  row.setValue(QStringLiteral("remark"), QStringLiteral("DT-") + app.sVer + QLatin1Char(' ') + str);
+  row.setValue(QStringLiteral("remark"),
+               QStringLiteral("DT-") + app.versionStamp + QLatin1Char(' ') + str);
   row.setValue(QStringLiteral("entdt"), serverTime);
   row.post();
 }
@@ -42,8 +43,8 @@ void SaveFirstLog(state::AppState& app, const QString& str, const StartLogPlatfo
     db::Rowset now = app.local.query(QStringLiteral("select getdate() as systime "));
     now.first();
     const QDateTime serverTime = now.value(QStringLiteral("systime")).toDateTime();
-    if (app.setClock && platform.setClientTime) platform.setClientTime(serverTime);
-    app.getServerTime = serverTime;
+    if (app.settings.setClock && platform.setClientTime) platform.setClientTime(serverTime);
+    app.serverStartTime = serverTime;
     writeStartRow(app, str, addresses, serverTime);
   } catch (...) {
     // Deliberately silent: no message, no log row.

@@ -23,7 +23,7 @@ struct StartLogPlatform {
 
 // The start log s_dtStart: one row per program start (str empty) or first-time parameter
 // save (str "首次設參數"). Also sets the clock from the local server and keeps the server's
-// time as AppState::getServerTime. Does nothing without a configuration file or with the
+// time as AppState::serverStartTime. Does nothing without a configuration file or with the
 // local connection closed. Reports nothing: any error ends it where it happened, and what
 // was done before stays done (the clock may be set without a start row).
 void SaveFirstLog(state::AppState& app, const QString& str,

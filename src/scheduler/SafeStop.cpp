@@ -18,8 +18,8 @@ void SafeStop::request() {
   if (m_requested) return;
   m_requested = true;
   // No new schedule tick and no start-up step; a runner tick at work goes on to its end.
-  m_state.outTimer.stop();
-  m_state.timer3.stop();
+  m_state.scheduleTimer.stop();
+  m_state.startUpStepTimer.stop();
   checkLater();
 }
 

@@ -20,7 +20,7 @@ struct ScheduleRow {
 // What one tick knows besides the row: all times are the local server's clock.
 struct TickContext {
   QDateTime T;            // the tick's server time
-  QDateTime S;            // startDBTime, when the scheduler was last started
+  QDateTime S;            // schedulerStartTime, when the scheduler was last started
   int N = 0;              // the period in minutes (OUTEdit)
   bool blOverTm = false;  // catch-up over, as step 5 left it for this tick
   int W = 0;              // the server's week day, 0 Sunday .. 6 Saturday

@@ -21,8 +21,8 @@ constexpr int kQueryTimeoutSeconds = 600;
 // local connection fails it too).
 std::optional<db::Rowset> readSchedule(state::AppState& state) {
   try {
-    db::Rowset rows =
-        state.local.query(scheduleStatement(state.macid, state.stno), {}, kQueryTimeoutSeconds);
+    db::Rowset rows = state.local.query(
+        scheduleStatement(state.settings.macid, state.settings.stno), {}, kQueryTimeoutSeconds);
     state.status.connectionLabel(StatusOutput::Label::Local, QStringLiteral("連線正常"),
                                  StatusOutput::Colour::Green);
     return rows;
@@ -46,7 +46,7 @@ QString scheduleStatement(const QString& macid, const QString& stno) {
 void LivedChk(state::AppState& state, const QString& sACT) {
   state.local.execute(QStringLiteral("insert into s_dtLive (stno,chkdt,prgnm,usrid,entdt)  values "
                                      "('%1',getdate(),'%2','app',getdate())")
-                          .arg(db::sqlEscape(state.stno), db::sqlEscape(sACT)));
+                          .arg(db::sqlEscape(state.settings.stno), db::sqlEscape(sACT)));
 }
 
 void queueTask(state::AppState& state, const QString& code) {
@@ -73,12 +73,12 @@ void OUTTimerTimer(state::AppState& state) {
   TickContext tick;
   tick.W = clock::hcGetWeek(state.local);
   tick.T = clock::hcGetDBTime(state.local);
-  tick.S = state.startDBTime;
-  state.lastTM = tick.T.toString(QStringLiteral("hh:mm"));
-  state.status.scheduleTimes(state.firstTM, state.lastTM);
-  tick.N = periodMinutes(state.outEdit);
-  state.blOverTm = catchUpOver(state.blOverTm, tick.T, tick.S, tick.N);
-  tick.blOverTm = state.blOverTm;
+  tick.S = state.schedulerStartTime;
+  state.lastTickText = tick.T.toString(QStringLiteral("hh:mm"));
+  state.status.scheduleTimes(state.schedulerStartText, state.lastTickText);
+  tick.N = periodMinutes(state.settings.outTimer);
+  state.catchUpOver = catchUpOver(state.catchUpOver, tick.T, tick.S, tick.N);
+  tick.blOverTm = state.catchUpOver;
   for (rows->first(); !rows->eof(); rows->next()) {
     state.processPendingEvents();
     const ScheduleRow row = scheduleRowAt(*rows);

@@ -25,9 +25,9 @@ bool ChkADOConn2(state::AppState& state) {
 Scheduler::Scheduler(state::AppState& state, TaskRegistry& registry, ErrorBox& errors)
     : m_state(state), m_registry(registry), m_errors(errors) {
   m_runnerTimer =
-      QObject::connect(&m_state.timerExecTask, &QTimer::timeout, [this] { TimerExecTaskTimer(); });
+      QObject::connect(&m_state.runnerTimer, &QTimer::timeout, [this] { TimerExecTaskTimer(); });
   m_scheduleTimer =
-      QObject::connect(&m_state.outTimer, &QTimer::timeout, [this] { OUTTimerTimer(); });
+      QObject::connect(&m_state.scheduleTimer, &QTimer::timeout, [this] { OUTTimerTimer(); });
 }
 
 Scheduler::~Scheduler() {
@@ -68,7 +68,7 @@ void Scheduler::BtnDTClick(const std::optional<QString>& chosenItem) {
 void Scheduler::start() {
   // A backup-mode instance does not run its schedule: the start always ends in the failure
   // branch there, as it always has, and only run-now works off tasks.
-  if (startSteps() && !m_state.blBAK) {
+  if (startSteps() && !m_state.settings.blBAK) {
     setButton(kRunning, StatusOutput::ButtonKind::OK);
     return;
   }
@@ -79,10 +79,10 @@ void Scheduler::start() {
 
 bool Scheduler::startSteps() {
   try {
-    m_state.startDBTime = clock::hcGetDBTime(m_state.local);
-    m_state.firstTM = m_state.startDBTime.toString(QStringLiteral("hh:mm"));
-    m_state.status.scheduleTimes(m_state.firstTM, m_state.lastTM);
-    m_state.blOverTm = false;
+    m_state.schedulerStartTime = clock::hcGetDBTime(m_state.local);
+    m_state.schedulerStartText = m_state.schedulerStartTime.toString(QStringLiteral("hh:mm"));
+    m_state.status.scheduleTimes(m_state.schedulerStartText, m_state.lastTickText);
+    m_state.catchUpOver = false;
     enableOutTimer();
     return true;
   } catch (const std::exception&) {
@@ -105,9 +105,9 @@ void Scheduler::setButton(const QString& caption, StatusOutput::ButtonKind kind)
 // A period of 0 minutes means the schedule timer never ticks (a window timer with no
 // interval stays silent; a QTimer would fire at once and for ever).
 void Scheduler::enableOutTimer() {
-  if (m_state.outTimer.interval() > 0) m_state.outTimer.start();
+  if (m_state.scheduleTimer.interval() > 0) m_state.scheduleTimer.start();
 }
 
-void Scheduler::disableOutTimer() { m_state.outTimer.stop(); }
+void Scheduler::disableOutTimer() { m_state.scheduleTimer.stop(); }
 
 }  // namespace dt::scheduler

@@ -30,8 +30,8 @@ void workOffQueue(state::AppState& state, const TaskRegistry& registry) {
 
 // Step 4, which runs whatever happened before it.
 void finishTick(state::AppState& state) {
-  state.timerExecTask.start();
-  if (state.remote.isOpen() && !state.blEXC) {
+  state.runnerTimer.start();
+  if (state.remote.isOpen() && !state.remoteInUse) {
     state.remote.close();
     state.status.connectionLabel(StatusOutput::Label::Remote, QStringLiteral("連線中斷"),
                                  StatusOutput::Colour::Red);
@@ -70,25 +70,25 @@ bool openRemote(state::AppState& state) {
 bool runNow(state::AppState& state, const TaskRegistry& registry, const QString& item) {
   std::exception_ptr failure;
   bool opened = false;
-  state.blEXC = true;
+  state.remoteInUse = true;
   try {
     opened = state.remote.isOpen() || openRemote(state);
     if (opened) {
-      state.s_prgnm = common::trim32(item);
-      ExecuteTask(state, registry, state.s_prgnm);
+      state.currentTaskCode = common::trim32(item);
+      ExecuteTask(state, registry, state.currentTaskCode);
       registry.TransferSlip(state);
     }
   } catch (...) {
     failure = std::current_exception();
   }
-  state.blEXC = false;
+  state.remoteInUse = false;
   state.op.information(QStringLiteral("程式已執行完成 !"));
   if (failure) std::rethrow_exception(failure);
   return opened;
 }
 
 void TimerExecTaskTimer(state::AppState& state, const TaskRegistry& registry, ErrorBox& errors) {
-  state.timerExecTask.stop();
+  state.runnerTimer.stop();
   std::optional<QString> failure;
   try {
     // The head-office connection is tried as before, but an outage there must not hold up

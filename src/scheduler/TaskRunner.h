@@ -19,10 +19,10 @@ void ExecuteTask(state::AppState& state, const TaskRegistry& registry, const QSt
 // on csts1 ("連線正常" green, "連線失敗" red). True when it opened.
 bool openRemote(state::AppState& state);
 
-// Run-now of the chosen data item: holds blEXC, opens the remote connection unless it is
-// open, runs the task of `item` (trimmed, kept as s_prgnm) and then the sales slip transfer,
-// and leaves the remote connection open for the runner to close. Always, also when the
-// remote connection did not open or a step failed, clears blEXC and says
+// Run-now of the chosen data item: sets remoteInUse, opens the remote connection unless it is
+// open, runs the task of `item` (trimmed, kept as currentTaskCode) and then the sales slip
+// transfer, and leaves the remote connection open for the runner to close. Always, also when the
+// remote connection did not open or a step failed, clears remoteInUse and says
 // "程式已執行完成 !"; an error of the task or the transfer then passes to the caller. False
 // when the remote connection could not be opened, so that nothing ran.
 bool runNow(state::AppState& state, const TaskRegistry& registry, const QString& item);

@@ -1,10 +1,10 @@
 #include "screens/CoreWiring.h"
 
 #include "config/ConfigPath.h"
-#include "config/ConfigWriters.h"
 #include "screens/TFrmMain.h"
 #include "startup/StandardStartup.h"
 #include "startup/StandardTasks.h"
+#include "state/TimerSave.h"
 
 #include <QCoreApplication>
 
@@ -19,7 +19,7 @@ CoreWiring::CoreWiring(TFrmMain& window, std::unique_ptr<clock::SystemClockSette
   startup::registerStandardTasks(m_registry, m_clock.get());
   // The start-up step lists the task types once the local connection is up; connected after
   // the start-up's own handler, so this runs when the step is done.
-  m_afterStartUpStep = QObject::connect(&window.state().timer3, &QTimer::timeout, &window,
+  m_afterStartUpStep = QObject::connect(&window.state().startUpStepTimer, &QTimer::timeout, &window,
                                         [this] { listTaskTypes(); });
 }
 
@@ -58,7 +58,7 @@ MainWindowHooks CoreWiring::hooks() {
     m_scheduler.BtnDTClick(code.isEmpty() ? std::nullopt : std::optional<QString>(code));
   };
   hooks.saveTimer = [](state::AppState& state, const QString& text) {
-    return config::saveTimer(state.configPath, text, state.op);
+    return state::saveTimer(state.configPath, text, state.op);
   };
   hooks.errorBox = [this](const QString& text) { m_errors.report(text); };
   return hooks;

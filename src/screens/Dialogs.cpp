@@ -2,9 +2,9 @@
 
 #include "scheduler/Scheduler.h"
 #include "screens/CoreWiring.h"
+#include "screens/ParametersDialog.h"
 #include "screens/TFrmDTlog.h"
 #include "screens/TFrmMain.h"
-#include "screens/TFrmParm.h"
 #include "screens/TFrmPwd.h"
 #include "screens/TFrmTimeSelect.h"
 #include "screens/TestRecords.h"
@@ -16,13 +16,13 @@ Dialogs::Dialogs(TFrmMain& window, CoreWiring& core, const QStringList& argument
     : m_window(window) {
   state::AppState& state = window.state();
   const startup::Startup::Hooks startup = core.startupHooks();
-  TFrmParm::Hooks parmHooks;
-  parmHooks.chkTable = startup.chkTable;
-  parmHooks.saveFirstLog = startup.saveFirstLog;
+  ParametersDialog::Hooks parmHooks;
+  parmHooks.createOrUpgradeTables = startup.chkTable;
+  parmHooks.writeStartLog = startup.saveFirstLog;
   parmHooks.setTitle = [&window](const QString& title) { window.setWindowTitle(title); };
   const auto errorBox = [&core](const QString& text) { core.errors().report(text); };
 
-  m_parm = new TFrmParm(state, parmHooks, &window);
+  m_parm = new ParametersDialog(state, parmHooks, &window);
   m_parm->setErrorBox(errorBox);
   m_pwd = new TFrmPwd(state, &window);
   m_log = new TFrmDTlog(state, *m_pwd, &window);

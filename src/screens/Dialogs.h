@@ -8,7 +8,7 @@ namespace dt::screens {
 
 class CoreWiring;
 class TFrmMain;
-class TFrmParm;
+class ParametersDialog;
 class TFrmPwd;
 class TFrmDTlog;
 class TFrmTimeSelect;
@@ -32,7 +32,7 @@ class Dialogs {
   void BtnLogClick();
   void BtnParClick();
 
-  TFrmParm& parm() { return *m_parm; }
+  ParametersDialog& parm() { return *m_parm; }
   TFrmPwd& pwd() { return *m_pwd; }
   TFrmDTlog& log() { return *m_log; }
   TFrmTimeSelect& timeSelect() { return *m_timeSelect; }
@@ -42,7 +42,7 @@ class Dialogs {
  private:
   TFrmMain& m_window;
   // All owned by the main window, so they end with it.
-  TFrmParm* m_parm = nullptr;
+  ParametersDialog* m_parm = nullptr;
   TFrmPwd* m_pwd = nullptr;
   TFrmDTlog* m_log = nullptr;
   TFrmTimeSelect* m_timeSelect = nullptr;

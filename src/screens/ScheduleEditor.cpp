@@ -86,7 +86,7 @@ void ScheduleEditor::ComboDataTPPropertiesChange(int index) {
   notify(m_listener.dataItemsChanged);
   if (!m_items.isEmpty()) ComboDataPropertiesChange(0);
   // The fifth type is the e-invoice exports, which cannot write a file without their folder.
-  if (index == 4 && common::trim32(m_state.eInvPath).isEmpty()) {
+  if (index == 4 && common::trim32(m_state.settings.eInvPath).isEmpty()) {
     m_state.op.error(QStringLiteral(" 請先設定「系統參數 > 電子發票產檔路徑」，否則無法產檔!! "));
   }
 }
@@ -109,14 +109,15 @@ void ScheduleEditor::ComboDataPropertiesChange(int index) {
 void ScheduleEditor::ShowDetail() {
   const QString code = chosenDataItem();
   if (m_itemIndex < 0 || m_itemIndex >= m_items.size()) return;
-  m_state.s_prgnm = code;
+  m_state.currentTaskCode = code;
   if (m_listener.testRecordBox) m_listener.testRecordBox(makesTestRecords(code));
   closeDataset();
-  const QString sql = QStringLiteral(
-                          "select * from m_sysauto2 where prgnm='%1' and stno='%2' "
-                          "and macid='%3'")
-                          .arg(db::sqlEscape(common::trim32(code)), db::sqlEscape(m_state.stno),
-                               db::sqlEscape(m_state.macid));
+  const QString sql =
+      QStringLiteral(
+          "select * from m_sysauto2 where prgnm='%1' and stno='%2' "
+          "and macid='%3'")
+          .arg(db::sqlEscape(common::trim32(code)), db::sqlEscape(m_state.settings.stno),
+               db::sqlEscape(m_state.settings.macid));
   m_dataset.emplace(m_state.local.openDataset(QStringLiteral("m_sysauto2"), sql));
   m_dataset->first();
   m_modified = false;
@@ -240,10 +241,10 @@ bool ScheduleEditor::PostBtnClick() {
 
 void ScheduleEditor::fillNewRow() {
   const QString code = common::trim32(chosenDataItem());
-  const QString stno = common::trim32(m_state.stno);
-  m_state.s_prgnm = code;
+  const QString stno = common::trim32(m_state.settings.stno);
+  m_state.currentTaskCode = code;
   m_dataset->setValue(QStringLiteral("seq"), nextSeq(stno, code));
-  m_dataset->setValue(QStringLiteral("macid"), m_state.macid);
+  m_dataset->setValue(QStringLiteral("macid"), m_state.settings.macid);
   m_dataset->setValue(QStringLiteral("stno"), stno);
   m_dataset->setValue(QStringLiteral("prgnm"), code);
 }

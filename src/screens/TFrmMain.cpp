@@ -84,7 +84,7 @@ void TFrmMain::buildTray() {
   m_tray = new QSystemTrayIcon(Glyphs::icon(Glyphs::Kind::Program), this);
   m_tray->setObjectName("CoolTrayIcon1");
   m_tray->setContextMenu(m_popup);
-  m_tray->setToolTip(m_state.sTitle);
+  m_tray->setToolTip(m_state.title);
   m_tray->show();
 }
 
@@ -125,7 +125,7 @@ void TFrmMain::connectButtons() {
   // The timer field is the store of the schedule period: what the operator types is the
   // value the start-up step and the timer save read.
   connect(p.OUTEdit, &QLineEdit::textEdited, this,
-          [this](const QString& text) { m_state.outEdit = text; });
+          [this](const QString& text) { m_state.settings.outTimer = text; });
 }
 
 void TFrmMain::guarded(const std::function<void()>& handler) {
@@ -146,14 +146,14 @@ void TFrmMain::guarded(const std::function<void()>& handler) {
 }
 
 void TFrmMain::formCreate() {
-  setWindowTitle(m_state.sTitle);
+  setWindowTitle(m_state.title);
   m_timer2.start();
   // The icon keeps the plain title: the backup suffix is added to the window only.
-  m_tray->setToolTip(m_state.sTitle);
-  m_state.svrIP1.clear();
-  m_state.svrIP2.clear();
-  m_state.dbnm1.clear();
-  m_state.dbnm2.clear();
+  m_tray->setToolTip(m_state.title);
+  m_state.settings.svr1.clear();
+  m_state.settings.svr2.clear();
+  m_state.settings.dbnm1.clear();
+  m_state.settings.dbnm2.clear();
   refreshView();
 
   bool complete = true;
@@ -166,7 +166,8 @@ void TFrmMain::formCreate() {
   if (failed || !complete) {
     return;
   }
-  setWindowTitle(m_state.blBAK ? m_state.sTitle + QStringLiteral("(備援模式)") : m_state.sTitle);
+  setWindowTitle(m_state.settings.blBAK ? m_state.title + QStringLiteral("(備援模式)")
+                                        : m_state.title);
   Timer1Timer();
   m_panels->btnConnectStatus->setEnabled(true);
 }
@@ -183,14 +184,14 @@ void TFrmMain::connectionLabel(Label label, const QString& text, Colour colour) 
 
 void TFrmMain::refreshView() {
   MainPanels& p = *m_panels;
-  setIfChanged(p.SvrIP1, m_state.svrIP1);
-  setIfChanged(p.dbnm1, m_state.dbnm1);
-  setIfChanged(p.SvrIP2, m_state.svrIP2);
-  setIfChanged(p.dbnm2, m_state.dbnm2);
-  if (p.OUTEdit->text() != m_state.outEdit) {
-    p.OUTEdit->setText(m_state.outEdit);
+  setIfChanged(p.SvrIP1, m_state.settings.svr1);
+  setIfChanged(p.dbnm1, m_state.settings.dbnm1);
+  setIfChanged(p.SvrIP2, m_state.settings.svr2);
+  setIfChanged(p.dbnm2, m_state.settings.dbnm2);
+  if (p.OUTEdit->text() != m_state.settings.outTimer) {
+    p.OUTEdit->setText(m_state.settings.outTimer);
   }
-  scheduleTimes(m_state.firstTM, m_state.lastTM);
+  scheduleTimes(m_state.schedulerStartText, m_state.lastTickText);
   taskQueueChanged(m_state.taskQueue);
 }
 
@@ -256,13 +257,13 @@ void TFrmMain::Timer2Timer() {
 
 void TFrmMain::formShow() {
   workareacenter(*this);
-  m_state.blEXC = false;
+  m_state.remoteInUse = false;
   MainPanels& p = *m_panels;
   for (QWidget* w : {static_cast<QWidget*>(p.Label10), static_cast<QWidget*>(p.Label11),
                      static_cast<QWidget*>(p.firstTM), static_cast<QWidget*>(p.lastTM)}) {
     w->hide();
   }
-  m_state.blVerify = true;
+  m_state.checkInvoiceKeys = true;
 }
 
 void TFrmMain::showEvent(QShowEvent* event) {

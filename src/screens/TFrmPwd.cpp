@@ -47,7 +47,7 @@ TFrmPwd::TFrmPwd(state::AppState& state, QWidget* parent) : QDialog(parent), m_s
 }
 
 void TFrmPwd::checkPassword() {
-  if (PwdEdit->text() != m_state.admPwd) {
+  if (PwdEdit->text() != m_state.settings.admPwd) {
     m_state.op.warning(QStringLiteral(" 密碼錯誤，請重新輸入 !! "));
     PwdEdit->setFocus();
     return;
@@ -72,7 +72,7 @@ void TFrmPwd::showEvent(QShowEvent* event) {
 
 bool passwordGiven(TFrmPwd& dialog, const state::AppState& state) {
   dialog.exec();
-  return common::trim32(dialog.typedText()) == state.admPwd;
+  return common::trim32(dialog.typedText()) == state.settings.admPwd;
 }
 
 }  // namespace dt::screens

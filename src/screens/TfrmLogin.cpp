@@ -69,11 +69,11 @@ void TfrmLogin::cxButton1Click() {
     return;
   }
   m_status = QStringLiteral("True");
-  m_state.blEXC = true;
+  m_state.remoteInUse = true;
   m_state.local.execute(
       QStringLiteral(" insert into T_Login(suser,dt,stno,prgnm,usrid,entdt) values "
                      "(?,getdate(),?,?,?,getdate())"),
-      {account, m_state.stno, m_state.s_prgnm, account});
+      {account, m_state.settings.stno, m_state.currentTaskCode, account});
   accept();
 }
 

@@ -15,7 +15,7 @@ Startup::Hooks standardStartupHooks(state::AppState& state, clock::SystemClockSe
     // The setting is looked at when the clock is due, not now: the start-up sequence reads
     // it from the configuration file after the hooks have been made.
     hooks.setClientTime = [&state, clock](const QDateTime& serverTime) {
-      clock::SetClientTime(serverTime, *clock, state.setClock);
+      clock::SetClientTime(serverTime, *clock, state.settings.setClock);
     };
   }
   hooks.saveFirstLog = [setClientTime = hooks.setClientTime](state::AppState& app,

@@ -3,7 +3,8 @@
 #include "clock/ServerClock.h"
 #include "common/TextRules.h"
 #include "config/ConfigPath.h"
-#include "config/StoreConfig.h"
+#include "config/SettingsReader.h"
+#include "config/SettingsTable.h"
 #include "scheduler/ErrorBox.h"
 #include "scheduler/ScheduleError.h"
 #include "scheduler/Scheduler.h"
@@ -16,55 +17,11 @@ namespace dt::startup {
 using scheduler::ScheduleError;
 using state::StatusOutput;
 
-void applyParamPage(state::AppState& s, const config::StoreConfig& c) {
-  s.svrIP1 = c.svr1;
-  s.svrIP2 = c.svr2;
-  s.dbnm1 = c.dbnm1;
-  s.dbnm2 = c.dbnm2;
-  s.stno = c.stno;
-  s.bstno = c.bstno;
-  s.macid = c.macid;
-  s.trnochk = c.trnochk;
-  s.prmin = c.prmin;
-  s.spbyst = c.spbyst;
-  s.prhr = c.prhr;
-  s.blBAK = c.blBAK;
-  s.wCusNo = c.wCusNo;
-  s.wHouse = c.wHouse;
-}
-
-void applyEInvPage(state::AppState& s, const config::StoreConfig& c) {
-  s.eInvPath = c.eInvPath;
-  s.eInvType = c.eInvType;
-  s.eMIG = c.eMIG;
-  s.eFTPIP = c.eFTPIP;
-  s.eFTPpath = c.eFTPPath;
-  s.eFTPACC = c.eFTPACC;
-  s.eFTPPWD = c.eFTPPWD;
-}
-
-void applyStoreConfig(state::AppState& s, const config::StoreConfig& c) {
-  applyParamPage(s, c);
-  applyEInvPage(s, c);
-  s.outEdit = c.outTimer;
-  s.admpar = c.admpar;
-  s.pwdpar = c.pwdpar;
-  s.admPwd = c.admPwd;
-  s.odbcDriver = c.odbcDriver;
-  s.odbcAttributes = c.odbcAttributes;
-  s.setClock = c.setClock;
-  s.ftpPort = c.eFTPPort;
-  s.ftpTimeoutSeconds = c.eFTPTimeout;
-  s.ftpDataTimeoutSeconds = c.eFTPDataTimeout;
-  s.ftpPassive = c.eFTPPassive;
-  s.eInvKey = c.eInvKey;
-  s.eInvIV = c.eInvIV;
-}
-
 Startup::Startup(state::AppState& state, scheduler::Scheduler& scheduler,
                  scheduler::ErrorBox& errors, Hooks hooks)
     : m_state(state), m_scheduler(scheduler), m_errors(errors), m_hooks(std::move(hooks)) {
-  m_timer3 = QObject::connect(&m_state.timer3, &QTimer::timeout, [this] { Timer3Timer(); });
+  m_timer3 =
+      QObject::connect(&m_state.startUpStepTimer, &QTimer::timeout, [this] { Timer3Timer(); });
 }
 
 Startup::~Startup() { QObject::disconnect(m_timer3); }
@@ -87,23 +44,23 @@ Startup::Outcome Startup::FormCreate() {
 }
 
 Startup::Outcome Startup::readConfiguration() {
-  config::StoreConfig config;
+  config::Settings settings;
   try {
-    config::readStoreConfigInto(m_state.configPath, config);
+    config::readSettingsInto(m_state.configPath, settings);
   } catch (...) {
     // The values read before the faulty one are taken, as the program always did.
-    applyStoreConfig(m_state, config);
+    m_state.settings = settings;
     throw;
   }
-  applyStoreConfig(m_state, config);
-  const QString missing = config::requiredValuesMessage(config);
+  m_state.settings = settings;
+  const QString missing = config::requiredValuesMessage(settings);
   if (!common::trim32(missing).isEmpty()) {
     m_state.op.warning(missing);
     return Outcome::ConfigIncomplete;
   }
   m_catalogue = scheduler::SetSelectData();
-  m_state.timer3.start();
-  m_state.timerExecTask.start();
+  m_state.startUpStepTimer.start();
+  m_state.runnerTimer.start();
   if (!m_state.local.isOpen()) {
     m_state.local.setSettings(m_state.localSettings());
     m_state.local.open();
@@ -112,7 +69,7 @@ Startup::Outcome Startup::readConfiguration() {
 }
 
 void Startup::Timer3Timer() {
-  m_state.timer3.stop();
+  m_state.startUpStepTimer.stop();
   m_state.local.close();
   m_state.local.setSettings(m_state.localSettings());
   try {
@@ -120,7 +77,7 @@ void Startup::Timer3Timer() {
   } catch (const std::exception&) {
     m_state.status.connectionLabel(StatusOutput::Label::Local, QStringLiteral("連線失敗"),
                                    StatusOutput::Colour::Red);
-    m_state.outTimer.stop();
+    m_state.scheduleTimer.stop();
     return;
   }
   m_state.status.connectionLabel(StatusOutput::Label::Local, QStringLiteral("連線正常"),
@@ -133,13 +90,14 @@ void Startup::Timer3Timer() {
 void Startup::startUpStep() {
   const QDateTime serverTime = clock::hcGetDBTime(m_state.local);
   if (m_hooks.setClientTime) m_hooks.setClientTime(serverTime);
-  if (!common::trim32(m_state.outEdit).isEmpty()) {
-    const int minutes = common::strToInt(m_state.outEdit, QStringLiteral("OUTimer"));
+  const QString& period = m_state.settings.outTimer;
+  if (!common::trim32(period).isEmpty()) {
+    const int minutes = common::strToInt(period, config::keyOf(&config::Settings::outTimer));
     // A period the timer cannot hold is refused instead of wrapping round to a wrong one.
     if (minutes < 0 || minutes > std::numeric_limits<int>::max() / 60000) {
-      throw ScheduleError(QStringLiteral("計時器「%1」超出範圍").arg(m_state.outEdit));
+      throw ScheduleError(QStringLiteral("計時器「%1」超出範圍").arg(period));
     }
-    m_state.outTimer.setInterval(minutes * 60000);
+    m_state.scheduleTimer.setInterval(minutes * 60000);
   }
   if (m_hooks.chkTable) m_hooks.chkTable(m_state.local);
   m_scheduler.BitBtn1Click();

@@ -10,9 +10,6 @@
 namespace dt::db {
 class Connection;
 }
-namespace dt::config {
-struct StoreConfig;
-}
 namespace dt::state {
 class AppState;
 }
@@ -23,13 +20,6 @@ class Scheduler;
 }  // namespace dt::scheduler
 
 namespace dt::startup {
-
-// The running configuration values of a configuration reading, into the state.
-void applyStoreConfig(state::AppState& state, const config::StoreConfig& config);
-// The running values that one page of the parameters dialog writes: the connections and
-// the store (參數設定), the e-invoice root, message version and FTP account (電子發票).
-void applyParamPage(state::AppState& state, const config::StoreConfig& config);
-void applyEInvPage(state::AppState& state, const config::StoreConfig& config);
 
 // The start-up of the process without a window: the start-up sequence (what the main
 // window does while it is created) and the one-shot start-up step one second later, which
@@ -59,7 +49,7 @@ class Startup {
   // catalogue, arms the start-up step and the runner, bootstraps the schema and writes the
   // start log on a local connection that it closes again.
   Outcome FormCreate();
-  // The start-up step, run once by state.timer3.
+  // The start-up step, run once by state.startUpStepTimer.
   void Timer3Timer();
 
   const scheduler::TaskCatalogue& catalogue() const { return m_catalogue; }

@@ -1,41 +1,36 @@
 #include "state/AppState.h"
 
+#include "config/StoreConnections.h"
+
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace dt::state {
 
 AppState::AppState(OperatorChannel& op_, StatusOutput& status_) : op(op_), status(status_) {
-  timerExecTask.setInterval(5000);
-  timer3.setInterval(1000);
-  timer3.setSingleShot(false);
+  runnerTimer.setInterval(5000);
+  startUpStepTimer.setInterval(1000);
+  startUpStepTimer.setSingleShot(false);
 }
 
 namespace {
 
-db::ConnectionSettings settingsFor(const AppState& s, const QString& server,
-                                   const QString& database) {
-  db::ConnectionSettings c;
-  c.server = server;
-  c.database = database;
-  c.user = s.admpar;
-  c.password = s.pwdpar;
-  c.odbcDriver = s.odbcDriver;
-  c.odbcAttributes = s.odbcAttributes;
-  c.baseDir = s.configPath.isEmpty() ? QString() : QFileInfo(s.configPath).absolutePath();
-  c.loginTimeoutSeconds = 15;
-  c.clock = s.serverClock;
-  c.backendFactory = s.backendFactory;
-  return c;
+// The connection settings of the configuration, with the clock and the backends this
+// process uses.
+db::ConnectionSettings withHooks(db::ConnectionSettings settings, const AppState& s) {
+  settings.clock = s.serverClock;
+  settings.backendFactory = s.backendFactory;
+  return settings;
 }
 
 }  // namespace
 
 db::ConnectionSettings AppState::remoteSettings() const {
-  return settingsFor(*this, svrIP1, dbnm1);
+  return withHooks(config::remoteConnectionSettings(settings, configPath), *this);
 }
 
-db::ConnectionSettings AppState::localSettings() const { return settingsFor(*this, svrIP2, dbnm2); }
+db::ConnectionSettings AppState::localSettings() const {
+  return withHooks(config::localConnectionSettings(settings, configPath), *this);
+}
 
 void AppState::processPendingEvents() {
   if (eventPump) {

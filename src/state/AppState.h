@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/Settings.h"
 #include "db/Connection.h"
 #include "state/OperatorChannel.h"
 #include "state/StatusOutput.h"
@@ -12,10 +13,9 @@
 
 namespace dt::state {
 
-// The process-wide state of the program: the running configuration values, the two
-// connections, the flags, the task queue and the timers. The windowed program shows it;
-// dtctl drives it without a window; every subsystem's operation takes it by reference.
-// Field names follow the program's own names.
+// The process-wide state of the program: the settings, the two connections, the flags,
+// the task queue and the timers. The windowed program shows it; dtctl drives it without a
+// window; every subsystem's operation takes it by reference.
 class AppState {
  public:
   AppState(OperatorChannel& op, StatusOutput& status);
@@ -23,59 +23,42 @@ class AppState {
   AppState& operator=(const AppState&) = delete;
 
   // --- fixed texts
-  QString sVer = QStringLiteral("170203");
-  QString sTitle = QStringLiteral("資料傳輸程式v2.0_170203");
+  QString versionStamp = QStringLiteral("170203");            // in start-log rows ("DT-170203 ...")
+  QString title = QStringLiteral("資料傳輸程式v2.0_170203");  // the window's title and tooltip
 
-  // --- running configuration values (read at start-up, updated by the parameters dialog)
+  // --- the settings: read at start-up, updated by the parameters dialog
   QString configPath;  // the configuration file this process reads and writes
-  QString stno, bstno, macid;
-  int prmin = 1;
-  int prhr = 0;
-  bool blBAK = false, trnochk = false, spbyst = false;
-  QString eInvPath, eInvType = QStringLiteral("07"), eFTPIP, eFTPpath, eFTPACC, eFTPPWD;
-  QString wCusNo, wHouse;
-  // The four connection labels and the timer field, which hold these settings.
-  QString svrIP1, dbnm1, svrIP2, dbnm2;
-  QString outEdit;
-  // Settings that were built into the original program.
-  QString admpar = QStringLiteral("gollkgsm");
-  QString pwdpar = QStringLiteral("/morvkil/");
-  QString admPwd = QStringLiteral("/morvkil/");  // the administrator password (AdmPwd)
-  QString odbcDriver, odbcAttributes;
-  bool setClock = true;
-  int ftpPort = 21;
-  int ftpTimeoutSeconds = 60;
-  int ftpDataTimeoutSeconds = 10;
-  bool ftpPassive = false;  // passive data connections instead of active ones
-  QString eMIG = QStringLiteral("3.1");
-  // The invoice-key constants of the point-of-sale software (hex key, base64 vector).
-  QString eInvKey = QStringLiteral("7E21A9C05B3F86D4E09A1C7735B2F46E");
-  QString eInvIV = QStringLiteral("Qm3vRw9ZpL2sKd7uNc4hYg==");
+  config::Settings settings;
 
-  // --- connections: ADOConn1 (head office) and ADOConn2 (the store)
+  // --- connections: the head office's and the store's
   db::Connection remote;
   db::Connection local;
   db::ConnectionSettings remoteSettings() const;
   db::ConnectionSettings localSettings() const;
 
   // --- flags and times
-  bool blEXC = false;
-  bool blVerify = false;
-  bool blOverTm = false;
-  QDateTime startDBTime;
-  QDateTime getServerTime;  // GetServerTime: the server's time at start
-  QString s_prgnm;
+  // A run-now or a test login is using the head-office connection; the runner leaves it
+  // open meanwhile.
+  bool remoteInUse = false;
+  // The exports check each invoice's key before writing its message; switched on when the
+  // window shows and by dtctl run and serve.
+  bool checkInvoiceKeys = false;
+  // The schedule's catch-up is over: the scheduler has run for more than one period.
+  bool catchUpOver = false;
+  QDateTime schedulerStartTime;  // the server's time when the scheduler last started
+  QDateTime serverStartTime;     // the server's time when the start log was written
+  QString currentTaskCode;       // the task chosen last (schedule editor, run-now)
 
-  // --- the task queue (lbTask)
+  // --- the task queue
   QStringList taskQueue;
-  // The hidden labels firstTM and lastTM: when the scheduler last started, when it last
-  // ticked ("hh:nn", the server's clock).
-  QString firstTM, lastTM;
+  // When the scheduler last started and when it last ticked ("hh:mm", the server's clock),
+  // as the window shows them.
+  QString schedulerStartText, lastTickText;
 
-  // --- timers of the runner, the schedule tick, the start-up step
-  QTimer timerExecTask;
-  QTimer outTimer;
-  QTimer timer3;
+  // --- timers
+  QTimer runnerTimer;       // works the task queue off, every 5 seconds
+  QTimer scheduleTimer;     // the schedule tick, every OUTimer minutes
+  QTimer startUpStepTimer;  // the start-up step, one second after the start-up
 
   OperatorChannel& op;
   StatusOutput& status;

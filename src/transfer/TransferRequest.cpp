@@ -12,7 +12,7 @@ const QString kItem = QStringLiteral("R01");
 
 QString requestSelection(const state::AppState& app) {
   return QStringLiteral("select * from s_dtlog where stno='%1' and item='R01'")
-      .arg(db::sqlEscape(app.stno));
+      .arg(db::sqlEscape(app.settings.stno));
 }
 
 }  // namespace
@@ -25,14 +25,14 @@ QString requestedSlip(state::AppState& app) {
 }
 
 void deleteRequests(state::AppState& app) {
-  app.local.execute(
-      QStringLiteral("delete s_dtlog where stno='%1' and item='R01'").arg(db::sqlEscape(app.stno)));
+  app.local.execute(QStringLiteral("delete s_dtlog where stno='%1' and item='R01'")
+                        .arg(db::sqlEscape(app.settings.stno)));
 }
 
 bool confirmedSlipExists(state::AppState& app, const QString& salno) {
   const QString sql =
       QStringLiteral("select * from p_salsth where stno='%1' and salno='%2' and confm2=1")
-          .arg(db::sqlEscape(app.stno), db::sqlEscape(salno));
+          .arg(db::sqlEscape(app.settings.stno), db::sqlEscape(salno));
   return !app.local.query(sql).isEmpty();
 }
 
@@ -40,7 +40,7 @@ void fileRequest(state::AppState& app, const QString& salno) {
   db::Dataset request = app.local.openDataset(QStringLiteral("s_dtlog"), requestSelection(app));
   if (request.isEmpty()) {
     request.append();
-    request.setValue(QStringLiteral("stno"), app.stno);
+    request.setValue(QStringLiteral("stno"), app.settings.stno);
     request.setValue(QStringLiteral("item"), kItem);
   } else {
     request.first();

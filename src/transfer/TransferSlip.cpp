@@ -15,7 +15,7 @@ namespace {
 void setClockFromHeadOffice(state::AppState& app, clock::SystemClockSetter* clock) {
   const QDateTime time = clock::serverDateTime(
       app.remote.query(QStringLiteral("select getdate() as systime ")), QStringLiteral("systime"));
-  if (clock) clock::SetClientTime(time, *clock, app.setClock);
+  if (clock) clock::SetClientTime(time, *clock, app.settings.setClock);
 }
 
 bool hasSecondLineTable(state::AppState& app) {
@@ -49,7 +49,7 @@ void TransferSlip(state::AppState& app, clock::SystemClockSetter* clock) {
   app.status.activity(QStringLiteral(" 資料傳送中...."));
   setClockFromHeadOffice(app, clock);
   const bool withSalstd2 = hasSecondLineTable(app);
-  for (const SlipCopy& copy : slipCopies(app.stno, salno, withSalstd2)) run(app, copy);
+  for (const SlipCopy& copy : slipCopies(app.settings.stno, salno, withSalstd2)) run(app, copy);
   deleteRequests(app);
   app.status.activity(QStringLiteral("銷貨單　") + salno + QStringLiteral(" 資料傳送完成.... "));
 }

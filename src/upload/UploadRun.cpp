@@ -38,7 +38,7 @@ UploadRun::UploadRun(state::AppState& app, FtpClient& client, const QString& sAC
     : m_app(app),
       m_client(client),
       m_sACT(sACT),
-      m_version(einvoice::parseMigVersion(app.eMIG).value_or(einvoice::MigVersion::V31)) {}
+      m_version(einvoice::parseMigVersion(app.settings.eMIG).value_or(einvoice::MigVersion::V31)) {}
 
 bool UploadRun::run() {
   m_start = m_app.now();
@@ -52,13 +52,13 @@ bool UploadRun::run() {
 
 void UploadRun::openStatusRow() {
   const QString sql = QStringLiteral("select * from s_dtlog where stno='") +
-                      db::sqlEscape(m_app.stno) + QStringLiteral("'") +
+                      db::sqlEscape(m_app.settings.stno) + QStringLiteral("'") +
                       QStringLiteral(" and item=") + QStringLiteral("'") + db::sqlEscape(m_sACT) +
                       QStringLiteral("'");
   m_status.emplace(m_app.local.openDataset(kStatusTable, sql));
   if (m_status->rowCount() > 0) return;
   m_status->append();
-  m_status->setValue(QStringLiteral("stno"), m_app.stno);
+  m_status->setValue(QStringLiteral("stno"), m_app.settings.stno);
   m_status->setValue(QStringLiteral("item"), m_sACT);
   m_status->setValue(QStringLiteral("itmdsc"), QStringLiteral("電子發票上傳"));
   m_status->setValue(QStringLiteral("trndt"), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
@@ -74,7 +74,7 @@ void UploadRun::updateStatusRow() {
   m_status->first();
   m_status->edit();
   m_status->setValue(QStringLiteral("qty"), m_sent);
-  m_status->setValue(QStringLiteral("trndt"), datetimeplus(m_start, m_app.prmin));
+  m_status->setValue(QStringLiteral("trndt"), datetimeplus(m_start, m_app.settings.prmin));
   m_status->setValue(QStringLiteral("enddt"), m_app.now());
   m_status->post();
 }
@@ -88,7 +88,7 @@ void UploadRun::missingDir(const QString& dir) {
 bool UploadRun::enterBase() {
   // Empty parts (doubled, leading or trailing backslashes) and parts of blanks only name no
   // directory and are passed over.
-  for (const QString& part : m_app.eFTPpath.trimmed().split(QLatin1Char('\\'))) {
+  for (const QString& part : m_app.settings.eFTPPath.trimmed().split(QLatin1Char('\\'))) {
     const QString dir = part.trimmed();
     if (dir.isEmpty()) continue;
     if (!m_client.changeDir(dir)) {
@@ -114,7 +114,7 @@ bool UploadRun::enterTypeDirs(const QString& type) {
 
 void UploadRun::uploadType(einvoice::MessageType type) {
   const QString typeText = einvoice::typeText(type, m_version);
-  const QDir waiting(QDir(m_app.eInvPath).filePath(typeText + QStringLiteral("/SRC")));
+  const QDir waiting(QDir(m_app.settings.eInvPath).filePath(typeText + QStringLiteral("/SRC")));
   if (!QFileInfo(waiting.path()).isDir()) return;
   if (!enterTypeDirs(typeText)) return;
   // One listing: files that arrive while the run goes on wait for the next run.
@@ -145,7 +145,7 @@ void UploadRun::uploadFile(const QString& type, const QDir& waiting, const QStri
   m_app.processPendingEvents();
   if (!isConfirmed(type, name, invno)) {
     finishSentFile();
-    logs::saveInvUPLog(m_app, m_app.stno, QStringLiteral("Verify"), invno, type, QString(),
+    logs::saveInvUPLog(m_app, m_app.settings.stno, QStringLiteral("Verify"), invno, type, QString(),
                        QStringLiteral("2"), QStringLiteral("上傳驗證失敗"));
     return;
   }
@@ -180,8 +180,8 @@ void UploadRun::sendFile(const QString& type, const QString& path, const QString
     m_client.storeFile(path, name, overlap);
   } catch (const std::exception&) {
     finishSentFile();
-    logs::saveInvUPLog(m_app, m_app.stno, QStringLiteral("up_error"), invno, type, QString(),
-                       QStringLiteral("3"), QStringLiteral("上傳失敗"));
+    logs::saveInvUPLog(m_app, m_app.settings.stno, QStringLiteral("up_error"), invno, type,
+                       QString(), QStringLiteral("3"), QStringLiteral("上傳失敗"));
     return;
   }
   ++m_sent;
@@ -192,20 +192,21 @@ void UploadRun::finishSentFile() {
   if (!m_sentFile) return;
   const SentFile file = *std::exchange(m_sentFile, std::nullopt);
   try {
-    logs::saveInvUPLog(m_app, m_app.stno, QStringLiteral("upload"), file.invno, file.type,
+    logs::saveInvUPLog(m_app, m_app.settings.stno, QStringLiteral("upload"), file.invno, file.type,
                        logName(file.name), QStringLiteral("1"), QStringLiteral("上傳成功"));
-    archiveSentFile(file.path, QDir(m_app.eInvPath).filePath(file.type + QStringLiteral("/BAK")),
+    archiveSentFile(file.path,
+                    QDir(m_app.settings.eInvPath).filePath(file.type + QStringLiteral("/BAK")),
                     archiveDay());
   } catch (const std::exception&) {
-    logs::saveInvUPLog(m_app, m_app.stno, QStringLiteral("up_error"), file.invno, file.type,
-                       QString(), QStringLiteral("3"), QStringLiteral("上傳失敗"));
+    logs::saveInvUPLog(m_app, m_app.settings.stno, QStringLiteral("up_error"), file.invno,
+                       file.type, QString(), QStringLiteral("3"), QStringLiteral("上傳失敗"));
   }
 }
 
 QString UploadRun::archiveDay() const {
   // Every file archived while the program keeps running lands under the day it started.
   // Without a recorded start (a harness that skipped the start-up) the run's own day serves.
-  const QDateTime day = m_app.getServerTime.isValid() ? m_app.getServerTime : m_start;
+  const QDateTime day = m_app.serverStartTime.isValid() ? m_app.serverStartTime : m_start;
   return day.toString(QStringLiteral("yyyyMMdd"));
 }
 

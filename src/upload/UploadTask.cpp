@@ -22,9 +22,9 @@ void showStart(state::AppState& app) {
 
 FtpClientOptions ftpOptions(const state::AppState& app) {
   FtpClientOptions options;
-  options.readTimeoutMs = app.ftpTimeoutSeconds * kMsPerSecond;
-  options.dataTimeoutMs = app.ftpDataTimeoutSeconds * kMsPerSecond;
-  options.passive = app.ftpPassive;
+  options.readTimeoutMs = app.settings.eFTPTimeout * kMsPerSecond;
+  options.dataTimeoutMs = app.settings.eFTPDataTimeout * kMsPerSecond;
+  options.passive = app.settings.eFTPPassive;
   return options;
 }
 
@@ -43,8 +43,8 @@ bool InvoiceUpload::FTPConnection(state::AppState& app) {
   ftp.setOptions(ftpOptions(app));
   if (ftp.isConnected()) ftp.quit();
   try {
-    ftp.connectToHost(app.eFTPIP, static_cast<quint16>(app.ftpPort));
-    ftp.login(app.eFTPACC, app.eFTPPWD);
+    ftp.connectToHost(app.settings.eFTPIP, static_cast<quint16>(app.settings.eFTPPort));
+    ftp.login(app.settings.eFTPACC, app.settings.eFTPPWD);
     return true;
   } catch (const FtpError&) {
     // The error's text stays out of the log: the row says what the operator can act on.
@@ -57,7 +57,7 @@ bool InvoiceUpload::FTPConnection(state::AppState& app) {
 
 void InvoiceUpload::INVUPLOAD(state::AppState& app, const QString& sACT) {
   showStart(app);
-  if (app.eInvPath.isEmpty() || !QFileInfo(app.eInvPath).isDir()) {
+  if (app.settings.eInvPath.isEmpty() || !QFileInfo(app.settings.eInvPath).isDir()) {
     logs::savesheetlog(app, QStringLiteral("Error"), QStringLiteral("9"),
                        QStringLiteral("找不到電子發票產檔目錄"));
     return;

@@ -1,4 +1,5 @@
-#include "config/StoreConfig.h"
+#include "config/SettingsReader.h"
+#include "config/StoreConnections.h"
 #include "db/Connection.h"
 #include "einvoice/InvoiceKey.h"
 #include "fixtures/PosFixture.h"
@@ -53,19 +54,34 @@ class DemoStore : public ::testing::Test {
 
   void SetUp() override {
     if (!s_dir || !QFileInfo::exists(config())) GTEST_SKIP() << "the demo store was not made";
-    m_config = dt::config::readStoreConfig(config());
+    m_config = dt::config::readSettings(config());
     m_local.setSettings(dt::config::localConnectionSettings(m_config, config()));
     m_local.open();
   }
 
   static QTemporaryDir* s_dir;
   static QString s_report;
-  dt::config::StoreConfig m_config;
+  dt::config::Settings m_config;
   Connection m_local;
 };
 
 QTemporaryDir* DemoStore::s_dir = nullptr;
 QString DemoStore::s_report;
+
+// The file as a demo writes it, byte for byte: its keys in their order, CR LF line ends.
+TEST_F(DemoStore, ConfigurationFileHoldsTheDemoKeysInTheirOrder) {
+  QFile file(config());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString root = QDir::toNativeSeparators(QDir(store()).absoluteFilePath("einvoice"));
+  EXPECT_EQ(QString::fromUtf8(file.readAll()),
+            QStringLiteral("[DT]\r\nSTNO=A001\r\nBSTNO=A001\r\nMACID=01\r\nSVR1=sqlite\r\n"
+                           "DBNM1=head-office.db\r\nSVR2=sqlite\r\nDBNM2=store.db\r\n"
+                           "trnochk=N\r\nPRMIN=5\r\nPRHR=0\r\nspbyst=N\r\nblBAK=N\r\n"
+                           "OUTimer=1\r\neInvPath=%1\r\neInvType=07\r\neMIG=3.1\r\n"
+                           "eFTPIP=127.0.0.1\r\neFTPPort=2121\r\neFTPPath=einvoice\r\n"
+                           "eFTPACC=demo\r\neFTPPWD=demo\r\nSetClock=N\r\n")
+                .arg(root));
+}
 
 TEST_F(DemoStore, ConfigurationIsCompleteAndRunsOnThisMachineAlone) {
   EXPECT_TRUE(dt::config::requiredValuesMessage(m_config).isEmpty())
@@ -266,7 +282,7 @@ TEST_F(DemoCommand, SecondRunRefusesWithoutForceAndKeepsOtherFiles) {
   ASSERT_EQ(forced.exitCode, 0) << forced.err.toStdString();
   EXPECT_EQ(invoices(store).size(), 300);
   EXPECT_TRUE(QFileInfo::exists(store + QStringLiteral("/notes.txt")));
-  EXPECT_EQ(dt::config::readStoreConfig(store + QStringLiteral("/dt.ini")).eFTPPort, 2999);
+  EXPECT_EQ(dt::config::readSettings(store + QStringLiteral("/dt.ini")).eFTPPort, 2999);
 }
 
 TEST_F(DemoCommand, AnyPieceOfADemoIsRefused) {

@@ -2,6 +2,7 @@
 #include "config/ConfigError.h"
 #include "config/ConfigWriters.h"
 #include "config/IniFile.h"
+#include "state/TimerSave.h"
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
@@ -38,7 +39,7 @@ TEST_F(ConfigWritersTest, TimerFieldThatIsNoWholeNumberIsRefused) {
         Case{"1.5", "計時器數值輸入錯誤 !"}}) {
     SCOPED_TRACE(c.field);
     m_channel.messages.clear();
-    EXPECT_FALSE(saveTimer(path(), QString::fromUtf8(c.field), m_channel));
+    EXPECT_FALSE(state::saveTimer(path(), QString::fromUtf8(c.field), m_channel));
     ASSERT_EQ(m_channel.messages.size(), 1u);
     EXPECT_EQ(m_channel.messages[0].first, QStringLiteral("error"));
     EXPECT_EQ(m_channel.messages[0].second, QString::fromUtf8(c.message));
@@ -47,7 +48,7 @@ TEST_F(ConfigWritersTest, TimerFieldThatIsNoWholeNumberIsRefused) {
 }
 
 TEST_F(ConfigWritersTest, TimerSaveWithTheFileMissingWritesOnlyTwoLines) {
-  ASSERT_TRUE(saveTimer(path(), QStringLiteral(" 15"), m_channel));
+  ASSERT_TRUE(state::saveTimer(path(), QStringLiteral(" 15"), m_channel));
   EXPECT_EQ(readBytes(path()), QByteArray("[DT]\r\nOUTimer=15\r\n"));
   ASSERT_EQ(m_channel.messages.size(), 1u);
   EXPECT_EQ(m_channel.messages[0].first, QStringLiteral("information"));
@@ -56,14 +57,14 @@ TEST_F(ConfigWritersTest, TimerSaveWithTheFileMissingWritesOnlyTwoLines) {
 
 TEST_F(ConfigWritersTest, TimerSaveChangesOnlyTheTimerLine) {
   writeBytes(path(), "; hand-made\n[DT]\nSTNO=001\nOUTimer = 3\nMACID=01");
-  ASSERT_TRUE(saveTimer(path(), QStringLiteral("10"), m_channel));
+  ASSERT_TRUE(state::saveTimer(path(), QStringLiteral("10"), m_channel));
   EXPECT_EQ(readBytes(path()), QByteArray("; hand-made\n[DT]\nSTNO=001\nOUTimer = 10\nMACID=01"));
   EXPECT_EQ(m_channel.messages.back().second, kSaved);
 }
 
 TEST_F(ConfigWritersTest, TimerSaveThatCannotWriteRaises) {
   const QString nowhere = m_dir.filePath(QStringLiteral("gone/dt.ini"));
-  EXPECT_THROW(saveTimer(nowhere, QStringLiteral("5"), m_channel), ConfigError);
+  EXPECT_THROW(state::saveTimer(nowhere, QStringLiteral("5"), m_channel), ConfigError);
   EXPECT_TRUE(m_channel.messages.empty());  // no success message for a failed save
 }
 
@@ -85,9 +86,9 @@ PageRows paramRows() {
 
 TEST_F(ConfigWritersTest, ParameterPageWritesItsKeysInOrderIntoAnEmptyFile) {
   writeBytes(path(), QByteArray());  // the dialog's first opening made it empty
-  StoreConfig running;
+  Settings running;
   running.prmin = 5;
-  EXPECT_EQ(saveParamPage(path(), paramRows(), running), PageSaveResult::Saved);
+  EXPECT_EQ(savePage(path(), Page::Parameters, paramRows(), running), PageSaveResult::Saved);
   EXPECT_EQ(readBytes(path()),
             QByteArray("[DT]\r\nSVR1=hq\r\nSVR2=sqlite\r\nDBNM1=HQ\r\nDBNM2=pos.db\r\n"
                        "STNO=001\r\nBSTNO=\r\nMACID=01\r\ntrnochk=Y\r\nPRMIN=\r\nspbyst=N\r\n"
@@ -105,8 +106,8 @@ TEST_F(ConfigWritersTest, ParameterPageWritesItsKeysInOrderIntoAnEmptyFile) {
 
 TEST_F(ConfigWritersTest, ParameterPageKeepsTheLinesItDoesNotOwn) {
   writeBytes(path(), "; store 001\r\n[DT]\r\nstno=old\r\neFTPPWD=pw\n\n[Other]\r\nSVR1=x\r\n");
-  StoreConfig running;
-  saveParamPage(path(), paramRows(), running);
+  Settings running;
+  savePage(path(), Page::Parameters, paramRows(), running);
   const QByteArray after = readBytes(path());
   EXPECT_TRUE(after.startsWith("; store 001\r\n[DT]\r\nstno=001\r\neFTPPWD=pw\n"));
   EXPECT_TRUE(after.endsWith("\n\n[Other]\r\nSVR1=x\r\n"));
@@ -119,8 +120,8 @@ TEST_F(ConfigWritersTest, ParameterPageStopsAfterWritingANumberThatIsNotWhole) {
   writeBytes(path(), "[DT]\r\nspbyst=Y\r\n");
   PageRows rows = paramRows();
   rows[QStringLiteral("PRMIN")] = QStringLiteral("x1");
-  StoreConfig running;
-  EXPECT_THROW(saveParamPage(path(), rows, running), ConfigError);
+  Settings running;
+  EXPECT_THROW(savePage(path(), Page::Parameters, rows, running), ConfigError);
   EXPECT_EQ(value("PRMIN"), QStringLiteral("x1"));  // written before the conversion
   EXPECT_EQ(value("spbyst"), QStringLiteral("Y"));  // after it: untouched
   EXPECT_EQ(running.macid, QStringLiteral("01"));   // running values up to there
@@ -131,9 +132,10 @@ TEST_F(ConfigWritersTest, PageSaveWithTheFileGoneCreatesTheSixLinesOnly) {
   for (const bool einvoicePage : {false, true}) {
     SCOPED_TRACE(einvoicePage);
     QFile::remove(path());
-    StoreConfig running;
-    const PageSaveResult result = einvoicePage ? saveEInvPage(path(), paramRows(), running)
-                                               : saveParamPage(path(), paramRows(), running);
+    Settings running;
+    const PageSaveResult result = einvoicePage
+                                      ? savePage(path(), Page::EInvoice, paramRows(), running)
+                                      : savePage(path(), Page::Parameters, paramRows(), running);
     EXPECT_EQ(result, PageSaveResult::FileCreated);
     EXPECT_EQ(readBytes(path()),
               QByteArray("[DT]\r\nSVR1=\r\nSVR2=\r\nDBNM1=\r\nDBNM2=\r\nOUTimer=\r\n"));
@@ -169,9 +171,9 @@ TEST_F(ConfigWritersTest, InvoicePageStoresTheTypeCodeBeforeTheColon) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     writeBytes(path(), "[DT]\r\neInvType=08\r\neFTPPWD=old\r\n");
-    StoreConfig running;
+    Settings running;
     running.eInvType = QStringLiteral("08");
-    EXPECT_EQ(saveEInvPage(path(), einvRows(c.row), running), c.result);
+    EXPECT_EQ(savePage(path(), Page::EInvoice, einvRows(c.row), running), c.result);
     EXPECT_EQ(value("eInvPath"), QStringLiteral("/data/inv"));
     EXPECT_EQ(value("eInvType"), QString::fromUtf8(c.stored));
     EXPECT_EQ(value("eFTPPWD"), QString::fromUtf8(c.ftpPassword));
@@ -184,8 +186,8 @@ TEST_F(ConfigWritersTest, InvoicePageStoresTheTypeCodeBeforeTheColon) {
 
 TEST_F(ConfigWritersTest, InvoicePageWritesEveryKeyWhenTheTypeIsGood) {
   writeBytes(path(), "[DT]\n");
-  StoreConfig running;
-  saveEInvPage(path(), einvRows("07:一般稅額計算之電子發票"), running);
+  Settings running;
+  savePage(path(), Page::EInvoice, einvRows("07:一般稅額計算之電子發票"), running);
   EXPECT_EQ(readBytes(path()),
             QByteArray("[DT]\neInvPath=/data/inv\neInvType=07\neMIG=4.1\neFTPIP=10.0.0.9\n"
                        "eFTPPath=up\\inv\neFTPACC=acc\neFTPPWD=new\n"));
@@ -215,14 +217,14 @@ TEST_F(ConfigWritersTest, InvoicePageMessageVersion) {
     writeBytes(path(), "[DT]\r\neMIG=4.1\r\neFTPIP=old\r\n");
     PageRows rows = einvRows("08:特種稅額計算之電子發票");
     rows[QStringLiteral("eMIG")] = QString::fromUtf8(c.row);
-    StoreConfig running;
+    Settings running;
     running.eMIG = QStringLiteral("4.1");
     if (c.stored == nullptr) {
-      EXPECT_THROW(saveEInvPage(path(), rows, running), ConfigError);
+      EXPECT_THROW(savePage(path(), Page::EInvoice, rows, running), ConfigError);
       EXPECT_EQ(value("eMIG"), QStringLiteral("4.1"));
       EXPECT_EQ(value("eFTPIP"), QStringLiteral("old"));
     } else {
-      EXPECT_EQ(saveEInvPage(path(), rows, running), PageSaveResult::Saved);
+      EXPECT_EQ(savePage(path(), Page::EInvoice, rows, running), PageSaveResult::Saved);
       EXPECT_EQ(value("eMIG"), QString::fromUtf8(c.stored));
       EXPECT_EQ(value("eFTPIP"), QStringLiteral("10.0.0.9"));
     }
@@ -233,8 +235,9 @@ TEST_F(ConfigWritersTest, InvoicePageMessageVersion) {
 // An aborted type leaves the message version as it was, like the keys after it.
 TEST_F(ConfigWritersTest, InvoicePageWithoutATypeLeavesTheMessageVersion) {
   writeBytes(path(), "[DT]\r\neMIG=3.1\r\n");
-  StoreConfig running;
-  EXPECT_EQ(saveEInvPage(path(), einvRows("07"), running), PageSaveResult::InvTypeEmpty);
+  Settings running;
+  EXPECT_EQ(savePage(path(), Page::EInvoice, einvRows("07"), running),
+            PageSaveResult::InvTypeEmpty);
   EXPECT_EQ(value("eMIG"), QStringLiteral("3.1"));
   EXPECT_EQ(running.eMIG, QStringLiteral("3.1"));
 }

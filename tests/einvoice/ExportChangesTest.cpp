@@ -127,7 +127,7 @@ TEST_F(ExportChanges, ValuesThatCannotBeAFileNameAreRefused) {
     for (const char* table : {"p_store", "P_INVDTL", "s_invuplog"}) {
       m_app.local.execute(QStringLiteral("delete ") + QLatin1String(table));
     }
-    QFile::remove(QDir(m_app.eInvPath).filePath(QStringLiteral("C0401/SRC/") + good));
+    QFile::remove(QDir(m_app.settings.eInvPath).filePath(QStringLiteral("C0401/SRC/") + good));
     m_fx.addStore({.bizno = c.seller});
     m_fx.addStore({.stno = QStringLiteral("002")});
     m_fx.addInvoice({.invno = c.invno});
@@ -158,8 +158,9 @@ TEST_F(ExportChanges, AFileNeverReplacesAnotherOfTheSameSecond) {
     m_fx.addAllowance({.retno = QLatin1String(retno)});
     m_fx.addAllowanceLine({.retno = QLatin1String(retno)});
   }
-  ASSERT_TRUE(QDir(m_app.eInvPath).mkpath(QStringLiteral("D0401/SRC")));
-  QFile waiting(QDir(m_app.eInvPath).filePath(QStringLiteral("D0401/SRC/") + written(12345678)));
+  ASSERT_TRUE(QDir(m_app.settings.eInvPath).mkpath(QStringLiteral("D0401/SRC")));
+  QFile waiting(
+      QDir(m_app.settings.eInvPath).filePath(QStringLiteral("D0401/SRC/") + written(12345678)));
   ASSERT_TRUE(waiting.open(QIODevice::WriteOnly));
   waiting.write("earlier");
   waiting.close();
@@ -182,8 +183,8 @@ TEST_F(ExportChanges, AFileNeverReplacesAnotherOfTheSameSecond) {
 TEST_F(ExportChanges, TheNextFreeSecondMayBeInTheNextYear) {
   m_fx.addIssuedInvoice();
   m_localNow = QDateTime(QDate(2017, 12, 31), QTime(23, 59, 59));
-  ASSERT_TRUE(QDir(m_app.eInvPath).mkpath(QStringLiteral("C0401/SRC")));
-  QFile taken(QDir(m_app.eInvPath)
+  ASSERT_TRUE(QDir(m_app.settings.eInvPath).mkpath(QStringLiteral("C0401/SRC")));
+  QFile taken(QDir(m_app.settings.eInvPath)
                   .filePath(QStringLiteral("C0401/SRC/") +
                             written(12345678, QStringLiteral("1231235959"))));
   ASSERT_TRUE(taken.open(QIODevice::WriteOnly));

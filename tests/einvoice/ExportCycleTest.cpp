@@ -18,8 +18,8 @@ class ExportCycle : public ExportTest {
       if (m_seen.contains(f)) continue;
       fresh << f;
       const QString schema = QStringLiteral(DT_MIG31_DIR "/%1.xsd").arg(f.section('/', 0, 0));
-      const auto valid =
-          dt::test::XmlSchemaValidator::validateFile(schema, QDir(m_app.eInvPath).filePath(f));
+      const auto valid = dt::test::XmlSchemaValidator::validateFile(
+          schema, QDir(m_app.settings.eInvPath).filePath(f));
       EXPECT_TRUE(valid.ok) << f.toStdString() << ": " << valid.messages.toStdString();
     }
     m_seen = now;

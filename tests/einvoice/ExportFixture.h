@@ -36,10 +36,10 @@ class ExportTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(m_dir.isValid());
-    m_app.stno = QStringLiteral("001");
-    m_app.eInvPath = m_dir.filePath(QStringLiteral("einv"));
-    ASSERT_TRUE(QDir().mkpath(m_app.eInvPath));
-    m_app.blVerify = true;
+    m_app.settings.stno = QStringLiteral("001");
+    m_app.settings.eInvPath = m_dir.filePath(QStringLiteral("einv"));
+    ASSERT_TRUE(QDir().mkpath(m_app.settings.eInvPath));
+    m_app.checkInvoiceKeys = true;
     m_app.localClock = [this] { return m_localNow; };
     m_app.eventPump = [this] {
       ++m_pumps;
@@ -66,13 +66,14 @@ class ExportTest : public ::testing::Test {
 
   // The files below `dir` (relative to the root), sorted; directories end in "/".
   QStringList tree(const QString& dir = {}) {
-    const QString base = dir.isEmpty() ? m_app.eInvPath : QDir(m_app.eInvPath).filePath(dir);
+    const QString base =
+        dir.isEmpty() ? m_app.settings.eInvPath : QDir(m_app.settings.eInvPath).filePath(dir);
     QStringList out;
     QDirIterator it(base, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
       it.next();
-      out << QDir(m_app.eInvPath).relativeFilePath(it.filePath()) +
+      out << QDir(m_app.settings.eInvPath).relativeFilePath(it.filePath()) +
                  (it.fileInfo().isDir() ? QStringLiteral("/") : QString());
     }
     out.sort();
@@ -80,11 +81,11 @@ class ExportTest : public ::testing::Test {
   }
   // The names of the files in a type's SRC directory, sorted.
   QStringList srcFiles(const QString& type) {
-    return QDir(QDir(m_app.eInvPath).filePath(type + QStringLiteral("/SRC")))
+    return QDir(QDir(m_app.settings.eInvPath).filePath(type + QStringLiteral("/SRC")))
         .entryList(QDir::Files, QDir::Name);
   }
   QByteArray fileBytes(const QString& type, const QString& name) {
-    QFile f(QDir(m_app.eInvPath).filePath(type + QStringLiteral("/SRC/") + name));
+    QFile f(QDir(m_app.settings.eInvPath).filePath(type + QStringLiteral("/SRC/") + name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
     return f.readAll();
   }

@@ -156,7 +156,7 @@ class RichExport : public ExportTest, public ::testing::WithParamInterface<RichC
 TEST_P(RichExport, WritesTheMessageMarksTheRecordAndLogsIt) {
   const RichCase& c = GetParam();
   const QString type = QLatin1String(c.typeText);
-  m_app.eMIG = QLatin1String(c.version);
+  m_app.settings.eMIG = QLatin1String(c.version);
   addStore();
   c.setUp(m_fx);
   ASSERT_EQ(count(QLatin1String(c.markedCount)), 0);

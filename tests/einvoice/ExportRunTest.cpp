@@ -39,11 +39,11 @@ bool touchesPosTables(const QString& sql) {
 
 TEST_F(ExportTest, MissingRootLogsOneRowPerRunCreatesNothingAndSendsNoStatement) {
   m_fx.addIssuedInvoice();
-  m_app.eInvPath = m_dir.filePath(QStringLiteral("no-such-root"));
+  m_app.settings.eInvPath = m_dir.filePath(QStringLiteral("no-such-root"));
   m_sent.clear();
   for (const Export& e : kExports) e.routine(m_app, QLatin1String(e.task));
   EXPECT_EQ(documentLog(), times(QStringLiteral("001|Error|9|找不到電子發票產檔目錄"), 5));
-  EXPECT_FALSE(QFileInfo::exists(m_app.eInvPath));
+  EXPECT_FALSE(QFileInfo::exists(m_app.settings.eInvPath));
   for (const QString& sql : m_sent) EXPECT_FALSE(touchesPosTables(sql)) << sql.toStdString();
   EXPECT_TRUE(invoiceLog().isEmpty());
   EXPECT_EQ(count(QStringLiteral("select count(*) from P_INVDTL where crtXml is null")), 1);
@@ -51,7 +51,7 @@ TEST_F(ExportTest, MissingRootLogsOneRowPerRunCreatesNothingAndSendsNoStatement)
 
 TEST_F(ExportTest, AnEmptyRootGetsEachTypesTreeUnderTheVersionsName) {
   for (const char* version : {"3.1", "4.1"}) {
-    m_app.eMIG = QLatin1String(version);
+    m_app.settings.eMIG = QLatin1String(version);
     for (const Export& e : kExports) e.routine(m_app, QLatin1String(e.task));
   }
   QStringList expected;
@@ -76,13 +76,14 @@ TEST_F(ExportTest, MissingSrcEndsEachRunWithTheTypesErrorRow) {
   m_fx.addInvoice({.salno = QStringLiteral("SA0002"), .invno = QStringLiteral("AB12345679")});
   for (const char* version : {"3.1", "4.1"}) {
     const QString type = QLatin1String(QByteArray(version) == "4.1" ? "F0401" : "C0401");
-    m_app.eMIG = QLatin1String(version);
-    ASSERT_TRUE(QDir(m_app.eInvPath).mkpath(type + QStringLiteral("/BAK")));
+    m_app.settings.eMIG = QLatin1String(version);
+    ASSERT_TRUE(QDir(m_app.settings.eInvPath).mkpath(type + QStringLiteral("/BAK")));
     INVC0401(m_app, QStringLiteral("INVC0401"));
     INVC0401(m_app, QStringLiteral("INVC0401"));
     EXPECT_EQ(documentLog().mid(documentLog().size() - 2),
               times(QStringLiteral("001|Error|9|%1產檔錯誤").arg(type), 2));
-    EXPECT_FALSE(QFileInfo::exists(QDir(m_app.eInvPath).filePath(type + QStringLiteral("/SRC"))));
+    EXPECT_FALSE(
+        QFileInfo::exists(QDir(m_app.settings.eInvPath).filePath(type + QStringLiteral("/SRC"))));
   }
   EXPECT_EQ(documentLog().size(), 4);
   EXPECT_EQ(count(QStringLiteral("select count(*) from P_INVDTL where crtXml is null")), 2);
@@ -112,7 +113,7 @@ TEST_F(ExportTest, NoDueRecordChangesOnlyTheStatusText) {
 // without lines (no row at all), one whose key fails (a "驗證失敗" row under the running
 // store each run), while a good one beside them is exported once.
 TEST_F(ExportTest, SkippedInvoicesStayDueAndOnlyTheKeyFailureIsLogged) {
-  m_app.stno = QStringLiteral("009");
+  m_app.settings.stno = QStringLiteral("009");
   m_fx.addIssuedInvoice();
   m_fx.addSale({.salno = QStringLiteral("SA0002")});  // no lines
   m_fx.addInvoice({.salno = QStringLiteral("SA0002"), .invno = QStringLiteral("AB00000002")});
@@ -134,7 +135,7 @@ TEST_F(ExportTest, SkippedInvoicesStayDueAndOnlyTheKeyFailureIsLogged) {
   EXPECT_TRUE(documentLog().isEmpty());
 
   // With the key test off the invoice with the bad key goes out; the one without lines not.
-  m_app.blVerify = false;
+  m_app.checkInvoiceKeys = false;
   INVC0401(m_app, QStringLiteral("INVC0401"));
   EXPECT_EQ(srcFiles(QStringLiteral("C0401")).size(), 2);
   EXPECT_EQ(count(QStringLiteral("select count(*) from P_INVDTL where crtXml is null and "

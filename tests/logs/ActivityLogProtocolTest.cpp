@@ -44,8 +44,8 @@ class ActivityLog : public ::testing::Test {
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[DT]\r\nSTNO=001\r\n");
     ini.close();
-    m_app.stno = QStringLiteral("001");
-    m_app.macid = QStringLiteral("01");
+    m_app.settings.stno = QStringLiteral("001");
+    m_app.settings.macid = QStringLiteral("01");
 
     db::ResultSet now;
     now.columns = {QStringLiteral("systime")};
@@ -127,7 +127,7 @@ TEST_F(ActivityLog, StartRowCarriesStoreMachineFirstAddressRemarkAndServerTime) 
   SaveFirstLog(m_app, QString(), m_platform);
   EXPECT_EQ(m_state->sent.front().sql, kGetDate);
   EXPECT_EQ(m_clockSetTo, QList<QDateTime>{kServerTime});
-  EXPECT_EQ(m_app.getServerTime, kServerTime);
+  EXPECT_EQ(m_app.serverStartTime, kServerTime);
   const auto rows = inserts();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(insertedValue(rows[0], QStringLiteral("stno")).toString(), QStringLiteral("001"));
@@ -157,7 +157,7 @@ TEST_F(ActivityLog, NoConfigurationFileMeansNothingAtAll) {
   SaveFirstLog(m_app, QString(), m_platform);
   EXPECT_TRUE(m_state->sent.empty());
   EXPECT_TRUE(m_clockSetTo.isEmpty());
-  EXPECT_FALSE(m_app.getServerTime.isValid());
+  EXPECT_FALSE(m_app.serverStartTime.isValid());
 }
 
 TEST_F(ActivityLog, ClosedConnectionMeansNothingAndNoMessage) {
@@ -172,7 +172,7 @@ TEST_F(ActivityLog, EmptyAddressListSetsClockAndStartTimeButWritesNoRow) {
   m_addresses.clear();
   EXPECT_NO_THROW(SaveFirstLog(m_app, QString(), m_platform));
   EXPECT_EQ(m_clockSetTo, QList<QDateTime>{kServerTime});
-  EXPECT_EQ(m_app.getServerTime, kServerTime);
+  EXPECT_EQ(m_app.serverStartTime, kServerTime);
   EXPECT_TRUE(inserts().empty());
   EXPECT_TRUE(m_op.shown.isEmpty());
 }
@@ -180,7 +180,7 @@ TEST_F(ActivityLog, EmptyAddressListSetsClockAndStartTimeButWritesNoRow) {
 TEST_F(ActivityLog, RefusedStartRowIsSwallowedAfterTheClockWasSet) {
   m_state->refuseContaining = QStringLiteral("insert");
   EXPECT_NO_THROW(SaveFirstLog(m_app, QString(), m_platform));
-  EXPECT_EQ(m_app.getServerTime, kServerTime);
+  EXPECT_EQ(m_app.serverStartTime, kServerTime);
   EXPECT_EQ(inserts().size(), 1u);
   EXPECT_TRUE(m_op.shown.isEmpty());
 }
@@ -189,15 +189,15 @@ TEST_F(ActivityLog, FailingServerTimeLeavesClockAndStartTimeAlone) {
   m_state->refuseContaining = QStringLiteral("getdate");
   EXPECT_NO_THROW(SaveFirstLog(m_app, QString(), m_platform));
   EXPECT_TRUE(m_clockSetTo.isEmpty());
-  EXPECT_FALSE(m_app.getServerTime.isValid());
+  EXPECT_FALSE(m_app.serverStartTime.isValid());
   EXPECT_TRUE(inserts().empty());
 }
 
 TEST_F(ActivityLog, ClockSwitchOffLeavesTheClockButStillLogs) {
-  m_app.setClock = false;
+  m_app.settings.setClock = false;
   SaveFirstLog(m_app, QString(), m_platform);
   EXPECT_TRUE(m_clockSetTo.isEmpty());
-  EXPECT_EQ(m_app.getServerTime, kServerTime);
+  EXPECT_EQ(m_app.serverStartTime, kServerTime);
   EXPECT_EQ(inserts().size(), 1u);
 }
 

@@ -16,7 +16,7 @@ class InvoiceLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_dir.isValid());
-    m_app.stno = QStringLiteral("001");
+    m_app.settings.stno = QStringLiteral("001");
     m_app.local.setSettings(fixtures::embeddedSettings(m_dir.filePath(QStringLiteral("pos.db"))));
     m_app.local.open();
     schema::ChkTable(m_app.local);

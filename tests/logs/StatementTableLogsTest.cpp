@@ -118,15 +118,15 @@ TEST_F(StatementTable, StartLogRowsOfAStartAndAFirstTimeSave) {
   QFile ini(app.configPath);
   ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
   ini.close();
-  app.stno = QStringLiteral("001");
-  app.macid = QStringLiteral("01");
+  app.settings.stno = QStringLiteral("001");
+  app.settings.macid = QStringLiteral("01");
   app.local.setSettings(m_db.settings());
   app.local.open();
   StartLogPlatform platform;
   platform.localAddresses = [] { return QStringList{QStringLiteral("192.168.1.20")}; };
   SaveFirstLog(app, QString(), platform);
   SaveFirstLog(app, QStringLiteral("首次設參數"), platform);
-  EXPECT_EQ(app.getServerTime, serverNow());
+  EXPECT_EQ(app.serverStartTime, serverNow());
   db::Rowset rows = query(QStringLiteral("select * from s_dtStart order by serial"));
   ASSERT_EQ(rows.rowCount(), 2);
   EXPECT_EQ(rows.value(QStringLiteral("serial")).toInt(), 1);

@@ -15,11 +15,11 @@ using state::StatusOutput;
 class EngineTick : public ::testing::Test {
  protected:
   EngineTick() {
-    state.stno = QStringLiteral("S001");
-    state.macid = QStringLiteral("01");
-    state.outEdit = QStringLiteral("5");
-    state.svrIP2 = QStringLiteral("sqlite");
-    state.dbnm2 = m_dir.filePath(QStringLiteral("pos.db"));
+    state.settings.stno = QStringLiteral("S001");
+    state.settings.macid = QStringLiteral("01");
+    state.settings.outTimer = QStringLiteral("5");
+    state.settings.svr2 = QStringLiteral("sqlite");
+    state.settings.dbnm2 = m_dir.filePath(QStringLiteral("pos.db"));
     state.serverClock = [this] { return m_now; };
     state.eventPump = [] {};
     state.local.setSettings(state.localSettings());
@@ -35,7 +35,7 @@ class EngineTick : public ::testing::Test {
         "NULL,w3 bit NULL,w4 bit NULL,w5 bit NULL,w6 bit NULL,w0 bit NULL, remark nvarchar(20) "
         "NULL,sysno int NULL,sysdt datetime NULL ,idx_tp int NULL,idx_da int NULL,custno "
         "varchar(20) NULL,usrid char(10) NULL,entdt datetime NULL ) "));
-    state.startDBTime = QDateTime(QDate(2017, 2, 3), QTime(7, 58, 20));
+    state.schedulerStartTime = QDateTime(QDate(2017, 2, 3), QTime(7, 58, 20));
     m_now = QDateTime(QDate(2017, 2, 3), QTime(8, 3, 20, 350));  // a Friday
   }
 
@@ -76,7 +76,7 @@ TEST_F(EngineTick, QueuesThisComputersDueRowsAndWritesTheirLivenessRows) {
   EXPECT_EQ(live.text(QStringLiteral("usrid")), QStringLiteral("app"));
   EXPECT_EQ(live.text(QStringLiteral("stno")), QStringLiteral("S001"));
   EXPECT_EQ(live.value(QStringLiteral("chkdt")).toDateTime(), m_now);
-  EXPECT_EQ(state.lastTM, QStringLiteral("08:03"));
+  EXPECT_EQ(state.lastTickText, QStringLiteral("08:03"));
 }
 
 TEST_F(EngineTick, ARepetitionTheServerCannotCastFailsTheStatement) {

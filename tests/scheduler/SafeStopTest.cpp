@@ -25,7 +25,7 @@ class SafeStopTest : public SchedulerFixture {
       ++pumps;
       QCoreApplication::processEvents();
     };
-    state.timerExecTask.setInterval(1);
+    state.runnerTimer.setInterval(1);
     // A guard against a loop that never ends; an expired guard fails the test.
     m_guard.setSingleShot(true);
     QObject::connect(&m_guard, &QTimer::timeout, [this] { m_loop.exit(1); });
@@ -68,9 +68,9 @@ TEST_F(SafeStopTest, AStopInTheMiddleOfARoutineWaitsForTheRunnerTickToReturn) {
                     [this] { QTimer::singleShot(0, [this] { stop().request(); }); });
   addSteppedRoutine(QStringLiteral("INVUPLOAD"), {});
   state.taskQueue = QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVUPLOAD")};
-  state.outTimer.setInterval(60000);
-  state.outTimer.start();
-  state.timerExecTask.start();
+  state.scheduleTimer.setInterval(60000);
+  state.scheduleTimer.start();
+  state.runnerTimer.start();
   runMainLoop();
   EXPECT_TRUE(stop().requested());
   // Both tasks ran whole, the queue is worked off, and only then did the loop end.
@@ -81,21 +81,21 @@ TEST_F(SafeStopTest, AStopInTheMiddleOfARoutineWaitsForTheRunnerTickToReturn) {
   EXPECT_TRUE(state.taskQueue.isEmpty());
   // The runner finished its tick (it restarts its own timer last); the schedule tick was
   // stopped by the request, so no new codes could be queued on the way out.
-  EXPECT_TRUE(state.timerExecTask.isActive());
-  EXPECT_FALSE(state.outTimer.isActive());
+  EXPECT_TRUE(state.runnerTimer.isActive());
+  EXPECT_FALSE(state.scheduleTimer.isActive());
   EXPECT_EQ(stop().nesting(), 0);
 }
 
 TEST_F(SafeStopTest, ARequestAtTheTopOfTheLoopStopsAtOnceAndBeforeTheStartUpStep) {
-  state.timer3.start();
-  state.outTimer.setInterval(60000);
-  state.outTimer.start();
+  state.startUpStepTimer.start();
+  state.scheduleTimer.setInterval(60000);
+  state.scheduleTimer.start();
   QTimer::singleShot(0, [this] { stop().request(); });
   runMainLoop();
   EXPECT_EQ(ran, QStringList{QStringLiteral("quit")});
   EXPECT_TRUE(stop().stopped());
-  EXPECT_FALSE(state.timer3.isActive());
-  EXPECT_FALSE(state.outTimer.isActive());
+  EXPECT_FALSE(state.startUpStepTimer.isActive());
+  EXPECT_FALSE(state.scheduleTimer.isActive());
 }
 
 // A request made by a handler that does not let events run (no nesting to see) must still
@@ -122,7 +122,7 @@ TEST_F(SafeStopTest, SigtermDuringARoutineEndsTheLoopAfterTheTick) {
   });
   addSteppedRoutine(QStringLiteral("INVC0401"), [] { ::raise(SIGTERM); });
   state.taskQueue = QStringList{QStringLiteral("INVC0401")};
-  state.timerExecTask.start();
+  state.runnerTimer.start();
   runMainLoop();
   EXPECT_EQ(signalsSeen, QStringList{QStringLiteral("SIGTERM")});
   EXPECT_EQ(ran, (QStringList{QStringLiteral("INVC0401 step 1"), QStringLiteral("INVC0401 step 2"),

@@ -15,13 +15,13 @@ class ScheduleTick : public SchedulerFixture {
  protected:
   ScheduleTick() {
     // Started at 07:58:20; this is the first tick, five minutes and a little later.
-    state.startDBTime = at(QStringLiteral("07:58:20"));
+    state.schedulerStartTime = at(QStringLiteral("07:58:20"));
   }
   QStringList csts2() const { return status.labelTexts(StatusOutput::Label::Local); }
 };
 
 TEST_F(ScheduleTick, SendsTheScheduleStatementAsWrittenWithQuotedValues) {
-  state.stno = QStringLiteral("S'01");
+  state.settings.stno = QStringLiteral("S'01");
   OUTTimerTimer(state);
   ASSERT_FALSE(local->statements.isEmpty());
   EXPECT_EQ(local->statements.first(),
@@ -47,16 +47,16 @@ TEST_F(ScheduleTick, DuplicateRowsQueueTheCodeTwiceWithTwoLivenessRows) {
             QStringLiteral("insert into s_dtLive (stno,chkdt,prgnm,usrid,entdt)  values "
                            "('S001',getdate(),'INVC0401','app',getdate())"));
   EXPECT_EQ(csts2(), QStringList{QStringLiteral("連線正常/green")});
-  EXPECT_EQ(state.lastTM, QStringLiteral("08:03"));
+  EXPECT_EQ(state.lastTickText, QStringLiteral("08:03"));
   EXPECT_EQ(status.lastTM, QStringLiteral("08:03"));
-  EXPECT_TRUE(state.blOverTm);
+  EXPECT_TRUE(state.catchUpOver);
   EXPECT_EQ(status.queues.back(), state.taskQueue);
   EXPECT_EQ(pumps, 3);  // once before each row
 }
 
 TEST_F(ScheduleTick, UsesTheServersWeekDayColumn) {
   local->clock = QDateTime(QDate(2017, 2, 5), QTime(8, 3, 20));  // a Sunday
-  state.startDBTime = local->clock.addSecs(-301);
+  state.schedulerStartTime = local->clock.addSecs(-301);
   local->addRow(QStringLiteral("INVC0401"), QStringLiteral("0000"), QStringLiteral("2359"),
                 QStringLiteral("1"), QStringLiteral("0111111"));
   local->addRow(QStringLiteral("INVC0501"), QStringLiteral("0000"), QStringLiteral("2359"),
@@ -99,7 +99,7 @@ TEST_F(ScheduleTick, AFailingStatementShowsConnectionFailedAndQueuesNothing) {
   EXPECT_EQ(csts2(), QStringList{QStringLiteral("連線失敗/red")});
   EXPECT_TRUE(state.taskQueue.isEmpty());
   EXPECT_EQ(local->statements.size(), 1);  // neither the week day nor the time was read
-  EXPECT_TRUE(state.lastTM.isEmpty());
+  EXPECT_TRUE(state.lastTickText.isEmpty());
   // The next tick finds the server well again.
   local->failSchedule = false;
   OUTTimerTimer(state);
@@ -121,7 +121,7 @@ TEST_F(ScheduleTick, ALostOrClosedLocalConnectionFailsEveryTickQuietly) {
 }
 
 TEST_F(ScheduleTick, APeriodThatIsNoWholeNumberFailsTheTickBeforeAnyRow) {
-  state.outEdit = QStringLiteral("5a");
+  state.settings.outTimer = QStringLiteral("5a");
   local->addRow(QStringLiteral("INVC0401"), QStringLiteral("0800"), QStringLiteral("0900"),
                 QStringLiteral("*"));
   EXPECT_THROW(OUTTimerTimer(state), ScheduleError);
@@ -130,15 +130,15 @@ TEST_F(ScheduleTick, APeriodThatIsNoWholeNumberFailsTheTickBeforeAnyRow) {
 
 TEST_F(ScheduleTick, CatchUpEndsOnlyOnceMoreThanNMinutesHavePassed) {
   // Started inside the window: queued while catch-up runs, then not again that day.
-  state.startDBTime = at(QStringLiteral("08:30:10"));
+  state.schedulerStartTime = at(QStringLiteral("08:30:10"));
   local->addRow(QStringLiteral("INVC0401"), QStringLiteral("0800"), QStringLiteral("0900"),
                 QStringLiteral("*"));
   local->clock = at(QStringLiteral("08:35:10"));
   OUTTimerTimer(state);
-  EXPECT_FALSE(state.blOverTm);
+  EXPECT_FALSE(state.catchUpOver);
   local->clock = at(QStringLiteral("08:40:10"), 20);
   OUTTimerTimer(state);
-  EXPECT_TRUE(state.blOverTm);
+  EXPECT_TRUE(state.catchUpOver);
   EXPECT_EQ(state.taskQueue, QStringList{QStringLiteral("INVC0401")});
 }
 

@@ -15,7 +15,7 @@ using Kind = StatusOutput::ButtonKind;
 
 class SchedulerTest : public SchedulerFixture {
  protected:
-  SchedulerTest() { state.outTimer.setInterval(5 * 60000); }
+  SchedulerTest() { state.scheduleTimer.setInterval(5 * 60000); }
   QStringList csts1() const { return status.labelTexts(StatusOutput::Label::Remote); }
   Scheduler scheduler{state, registry, errors};
 };
@@ -23,7 +23,7 @@ class SchedulerTest : public SchedulerFixture {
 TEST_F(SchedulerTest, StartsAndPausesTheScheduleTimer) {
   EXPECT_EQ(scheduler.button().caption, QStringLiteral("暫   停"));
   EXPECT_EQ(scheduler.button().kind, Kind::Cancel);
-  state.blOverTm = true;
+  state.catchUpOver = true;
   local->clock = at(QStringLiteral("07:58:20"), 123);
   scheduler.BitBtn1Click();
   EXPECT_TRUE(scheduler.isRunning());
@@ -31,22 +31,22 @@ TEST_F(SchedulerTest, StartsAndPausesTheScheduleTimer) {
   EXPECT_EQ(scheduler.button().kind, Kind::OK);
   EXPECT_EQ(status.buttonCaption, QStringLiteral("啟動中"));
   EXPECT_EQ(status.buttonKind, Kind::OK);
-  EXPECT_EQ(state.startDBTime, local->clock);
-  EXPECT_EQ(state.firstTM, QStringLiteral("07:58"));
+  EXPECT_EQ(state.schedulerStartTime, local->clock);
+  EXPECT_EQ(state.schedulerStartText, QStringLiteral("07:58"));
   EXPECT_EQ(status.firstTM, QStringLiteral("07:58"));
-  EXPECT_FALSE(state.blOverTm);
-  EXPECT_TRUE(state.outTimer.isActive());
+  EXPECT_FALSE(state.catchUpOver);
+  EXPECT_TRUE(state.scheduleTimer.isActive());
   state.taskQueue << QStringLiteral("INVC0401");
   scheduler.BitBtn1Click();
   EXPECT_FALSE(scheduler.isRunning());
   EXPECT_EQ(status.buttonCaption, QStringLiteral("暫   停"));
   EXPECT_EQ(status.buttonKind, Kind::Cancel);
-  EXPECT_FALSE(state.outTimer.isActive());
+  EXPECT_FALSE(state.scheduleTimer.isActive());
   EXPECT_EQ(state.taskQueue, QStringList{QStringLiteral("INVC0401")});  // untouched
   // A resume starts counting from the server time of the resume.
   local->clock = at(QStringLiteral("09:00:00"));
   scheduler.BitBtn1Click();
-  EXPECT_EQ(state.startDBTime, at(QStringLiteral("09:00:00")));
+  EXPECT_EQ(state.schedulerStartTime, at(QStringLiteral("09:00:00")));
   EXPECT_TRUE(op.messages.empty());
 }
 
@@ -56,7 +56,7 @@ TEST_F(SchedulerTest, StartFailureWarnsAndLeavesTheSchedulerPaused) {
   EXPECT_EQ(op.warnings(), QStringList{QStringLiteral(" 連線失敗，請重新開啟程式 !! ")});
   EXPECT_FALSE(scheduler.isRunning());
   EXPECT_EQ(status.buttonCaption, QStringLiteral("暫   停"));
-  EXPECT_FALSE(state.outTimer.isActive());
+  EXPECT_FALSE(state.scheduleTimer.isActive());
   EXPECT_TRUE(op.errors().isEmpty());
 }
 
@@ -72,27 +72,27 @@ TEST_F(SchedulerTest, WithoutTheLocalConnectionClicksOnlySayTheServerIsNotConnec
 }
 
 TEST_F(SchedulerTest, InBackupModeTheStartFailsButRunNowWorks) {
-  state.blBAK = true;
+  state.settings.blBAK = true;
   scheduler.BitBtn1Click();
   EXPECT_EQ(op.warnings(), QStringList{QStringLiteral(" 連線失敗，請重新開啟程式 !! ")});
   EXPECT_FALSE(scheduler.isRunning());
-  EXPECT_FALSE(state.outTimer.isActive());
+  EXPECT_FALSE(state.scheduleTimer.isActive());
   EXPECT_EQ(status.buttonCaption, QStringLiteral("暫   停"));
   scheduler.BtnDTClick(QStringLiteral("INVUPLOAD"));
   EXPECT_EQ(ran, QStringList{QStringLiteral("INVUPLOAD")});
 }
 
 TEST_F(SchedulerTest, AZeroPeriodNeverTicks) {
-  state.outTimer.setInterval(0);
+  state.scheduleTimer.setInterval(0);
   scheduler.BitBtn1Click();
   EXPECT_TRUE(scheduler.isRunning());
-  EXPECT_FALSE(state.outTimer.isActive());
+  EXPECT_FALSE(state.scheduleTimer.isActive());
 }
 
 TEST_F(SchedulerTest, RunNowRunsTheTaskAndTheTransferHoldingTheRemoteConnection) {
   bool busyInTask = false;
   registry.add(QStringLiteral("INVD0401"), [&](state::AppState& s, const QString& code) {
-    busyInTask = s.blEXC;
+    busyInTask = s.remoteInUse;
     ran << code;
   });
   registry.setTransferSlip([&](state::AppState& s) {
@@ -102,8 +102,8 @@ TEST_F(SchedulerTest, RunNowRunsTheTaskAndTheTransferHoldingTheRemoteConnection)
   scheduler.BtnDTClick(QStringLiteral(" INVD0401 "));
   EXPECT_EQ(ran, (QStringList{QStringLiteral("INVD0401"), QStringLiteral("TransferSlip")}));
   EXPECT_TRUE(busyInTask);
-  EXPECT_FALSE(state.blEXC);
-  EXPECT_EQ(state.s_prgnm, QStringLiteral("INVD0401"));
+  EXPECT_FALSE(state.remoteInUse);
+  EXPECT_EQ(state.currentTaskCode, QStringLiteral("INVD0401"));
   EXPECT_EQ(csts1(), QStringList{QStringLiteral("連線正常/green")});
   EXPECT_EQ(op.informations(), QStringList{QStringLiteral("程式已執行完成 !")});
   EXPECT_TRUE(state.taskQueue.isEmpty());
@@ -115,7 +115,7 @@ TEST_F(SchedulerTest, RunNowRunsTheTaskAndTheTransferHoldingTheRemoteConnection)
   EXPECT_EQ(csts1().last(), QStringLiteral("連線中斷/red"));
   // A second run-now opens it afresh; one already open is used as it is.
   scheduler.BtnDTClick(QStringLiteral("INVD0401"));
-  state.blEXC = true;  // a test login holds it
+  state.remoteInUse = true;  // a test login holds it
   scheduler.BtnDTClick(QStringLiteral("INVD0401"));
   EXPECT_EQ(remote->opens, 2);
 }
@@ -125,7 +125,7 @@ TEST_F(SchedulerTest, RunNowWithoutAChosenItemAsksForOne) {
   EXPECT_EQ(op.warnings(), QStringList{QStringLiteral("請先選擇資料類別 !")});
   EXPECT_EQ(op.messages.size(), 1u);
   EXPECT_TRUE(ran.isEmpty());
-  EXPECT_FALSE(state.blEXC);
+  EXPECT_FALSE(state.remoteInUse);
   EXPECT_EQ(remote->opens, 0);
 }
 
@@ -137,7 +137,7 @@ TEST_F(SchedulerTest, RunNowWithTheHeadOfficeAwayRunsNothingButStillSaysItIsDone
   EXPECT_EQ(csts1(), QStringList{QStringLiteral("連線失敗/red")});
   EXPECT_TRUE(ran.isEmpty());
   EXPECT_FALSE(transferred);
-  EXPECT_FALSE(state.blEXC);
+  EXPECT_FALSE(state.remoteInUse);
   EXPECT_EQ(op.informations(), QStringList{QStringLiteral("程式已執行完成 !")});
   EXPECT_TRUE(op.errors().isEmpty());
 }
@@ -153,7 +153,7 @@ TEST_F(SchedulerTest, ARunNowErrorComesAfterTheDoneMessage) {
   EXPECT_EQ(op.messages[1].kind, dt::test::OperatorRecorder::Kind::Error);
   EXPECT_EQ(op.messages[1].text, QStringLiteral("發票目錄不存在"));
   EXPECT_FALSE(transferred);
-  EXPECT_FALSE(state.blEXC);
+  EXPECT_FALSE(state.remoteInUse);
   // The same error of a second run-now is shown again: the operator asked for it.
   scheduler.BtnDTClick(QStringLiteral("INVC0401"));
   EXPECT_EQ(op.errors().size(), 2);
@@ -166,7 +166,7 @@ TEST_F(SchedulerTest, ARunNowErrorComesAfterTheDoneMessage) {
 }
 
 TEST_F(SchedulerTest, TheScheduleTickReportsItsErrorsThroughTheErrorBox) {
-  state.startDBTime = at(QStringLiteral("07:58:20"));
+  state.schedulerStartTime = at(QStringLiteral("07:58:20"));
   local->addRow(QStringLiteral("INVC0401"), QStringLiteral("0800"), QStringLiteral("0900"),
                 QStringLiteral("*"));
   local->addRow(QStringLiteral("INVC0501"), QStringLiteral("0"), QStringLiteral("0900"),
@@ -183,17 +183,17 @@ TEST_F(SchedulerTest, TheStatesTimersDriveTheTicks) {
   local->addRow(QStringLiteral("INVC0401"), QStringLiteral("0000"), QStringLiteral("2359"),
                 QStringLiteral("1"));
   local->clock = at(QStringLiteral("08:03:21"));
-  state.outTimer.setInterval(0);
-  state.outTimer.start();
+  state.scheduleTimer.setInterval(0);
+  state.scheduleTimer.start();
   for (int i = 0; i < 100 && local->livenessCodes.isEmpty(); ++i) {
     QCoreApplication::processEvents();
   }
   scheduler.BitBtn1Click();  // pause, so that no more ticks come
   ASSERT_FALSE(local->livenessCodes.isEmpty());
-  state.timerExecTask.setInterval(0);
-  state.timerExecTask.start();
+  state.runnerTimer.setInterval(0);
+  state.runnerTimer.start();
   for (int i = 0; i < 100 && !state.taskQueue.isEmpty(); ++i) QCoreApplication::processEvents();
-  state.timerExecTask.stop();
+  state.runnerTimer.stop();
   EXPECT_TRUE(state.taskQueue.isEmpty());
   EXPECT_FALSE(ran.isEmpty());
   EXPECT_TRUE(ran.filter(QStringLiteral("INVC0401")).size() == ran.size());

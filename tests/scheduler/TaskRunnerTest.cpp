@@ -28,7 +28,7 @@ TEST_F(TaskRunner, WorksTheQueueOffInOrderAndClosesTheRemoteConnectionAfterwards
   EXPECT_FALSE(state.remote.isOpen());
   EXPECT_EQ(remote->opens, 1);
   EXPECT_EQ(pumps, 2);  // after each task
-  EXPECT_TRUE(state.timerExecTask.isActive());
+  EXPECT_TRUE(state.runnerTimer.isActive());
   EXPECT_TRUE(op.messages.empty());
 }
 
@@ -62,7 +62,7 @@ TEST_F(TaskRunner, AFailingRoutineStaysFirstAndIsReportedOnceWhileItPersists) {
             (QStringList{QStringLiteral("INVC0501"), QStringLiteral("INVUPLOAD")}));
   EXPECT_EQ(ran, (QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVC0501")}));
   // Step 4 ran all the same.
-  EXPECT_TRUE(state.timerExecTask.isActive());
+  EXPECT_TRUE(state.runnerTimer.isActive());
   EXPECT_FALSE(state.remote.isOpen());
   EXPECT_EQ(csts1().last(), QStringLiteral("連線中斷/red"));
   EXPECT_EQ(op.errors(), QStringList{QStringLiteral("找不到目錄")});
@@ -99,7 +99,7 @@ TEST_F(TaskRunner, ARunnerTickInsideTheOpenErrorBoxAddsNoSecondBox) {
 }
 
 TEST_F(TaskRunner, WhileARunNowIsBusyTheRemoteConnectionStaysOpen) {
-  state.blEXC = true;
+  state.remoteInUse = true;
   state.taskQueue = QStringList{QStringLiteral("INVC0401")};
   tick();
   EXPECT_EQ(ran, QStringList{QStringLiteral("INVC0401")});
@@ -107,7 +107,7 @@ TEST_F(TaskRunner, WhileARunNowIsBusyTheRemoteConnectionStaysOpen) {
   EXPECT_EQ(csts1(), QStringList{QStringLiteral("連線正常/green")});
   EXPECT_EQ(status.activities.last(), QStringLiteral("INVC0401 處理中..."));
   // The first tick after the run-now has ended closes it, though the queue is empty.
-  state.blEXC = false;
+  state.remoteInUse = false;
   tick();
   EXPECT_FALSE(state.remote.isOpen());
   EXPECT_EQ(csts1().last(), QStringLiteral("連線中斷/red"));
@@ -122,7 +122,7 @@ TEST_F(TaskRunner, AHeadOfficeOutageDoesNotHoldUpTheQueue) {
   EXPECT_EQ(csts1(), QStringList{QStringLiteral("連線失敗/red")});
   EXPECT_EQ(ran, (QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVUPLOAD")}));
   EXPECT_TRUE(state.taskQueue.isEmpty());
-  EXPECT_TRUE(state.timerExecTask.isActive());
+  EXPECT_TRUE(state.runnerTimer.isActive());
   // Nothing was open to close.
   EXPECT_FALSE(status.activities.contains(QStringLiteral(" 2017/02/03 10:05 傳送完成....")));
   EXPECT_TRUE(op.messages.empty());
@@ -136,11 +136,11 @@ TEST_F(TaskRunner, AHeadOfficeOutageDoesNotHoldUpTheQueue) {
 }
 
 TEST_F(TaskRunner, AnEmptyQueueWithTheRemoteClosedChangesNothingOnScreen) {
-  state.timerExecTask.stop();
+  state.runnerTimer.stop();
   tick();
   EXPECT_TRUE(status.log.isEmpty());
   EXPECT_EQ(remote->opens, 0);
-  EXPECT_TRUE(state.timerExecTask.isActive());
+  EXPECT_TRUE(state.runnerTimer.isActive());
 }
 
 TEST_F(TaskRunner, ExecuteTaskShowsTheCodeAndPassesRoutineErrorsOn) {

@@ -116,7 +116,7 @@ TEST_F(CoreWiringTest, EmptyLocalServerIsNotRequired) {
   ASSERT_EQ(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].kind, Kind::Error);
   EXPECT_FALSE(indicatorEnabled());
-  EXPECT_TRUE(window.state().timer3.isActive()) << "the start-up step tries once more";
+  EXPECT_TRUE(window.state().startUpStepTimer.isActive()) << "the start-up step tries once more";
 }
 
 TEST_F(CoreWiringTest, CompleteConfigurationFillsTheLabelsAndMarksBackupMode) {
@@ -131,8 +131,8 @@ TEST_F(CoreWiringTest, CompleteConfigurationFillsTheLabelsAndMarksBackupMode) {
   EXPECT_EQ(p.SvrIP2->text(), "sqlite");
   EXPECT_EQ(p.dbnm2->text(), "store.db");
   EXPECT_EQ(p.OUTEdit->text(), "5");
-  EXPECT_EQ(window.state().stno, "A001");
-  EXPECT_EQ(window.state().bstno, "A001");
+  EXPECT_EQ(window.state().settings.stno, "A001");
+  EXPECT_EQ(window.state().settings.bstno, "A001");
   EXPECT_TRUE(indicatorEnabled());
 }
 
@@ -178,9 +178,9 @@ TEST_F(CoreWiringTest, TimerSaveWritesTheFieldAndRefusesText) {
 
 TEST_F(CoreWiringTest, StartUpStepConnectsListsTaskTypesAndStartsTheScheduler) {
   writeConfig({"SetClock=N"});
-  window.state().timer3.setInterval(0);
+  window.state().startUpStepTimer.setInterval(0);
   start();
-  ASSERT_TRUE(window.state().timer3.isActive());
+  ASSERT_TRUE(window.state().startUpStepTimer.isActive());
   test::runEventsFor(50);
   const MainPanels& p = window.panels();
   EXPECT_EQ(p.csts2->text(), QStringLiteral("連線正常"));
@@ -196,7 +196,7 @@ TEST_F(CoreWiringTest, StartUpStepConnectsListsTaskTypesAndStartsTheScheduler) {
 
   p.BitBtn1->click();
   EXPECT_EQ(p.BitBtn1->text(), QStringLiteral("暫   停"));
-  EXPECT_FALSE(window.state().outTimer.isActive());
+  EXPECT_FALSE(window.state().scheduleTimer.isActive());
 
   p.BtnDT->click();
   ASSERT_EQ(op.messages.size(), 1u);
@@ -207,7 +207,7 @@ TEST_F(CoreWiringTest, StartUpStepConnectsListsTaskTypesAndStartsTheScheduler) {
 // The start log sets the clock during the sequence and the start-up step sets it again.
 TEST_F(CoreWiringTest, StartUpWritesTheStartLogAndSetsTheClockWhenAllowed) {
   writeConfig({});
-  window.state().timer3.setInterval(0);
+  window.state().startUpStepTimer.setInterval(0);
   start();
   EXPECT_EQ(clockSets.size(), 1u);
   test::runEventsFor(50);

@@ -48,11 +48,11 @@ class StoreDbTest : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     state::AppState& s = state();
     s.configPath = dir.filePath(QStringLiteral("dt.ini"));
-    s.svrIP2 = QStringLiteral("sqlite");
-    s.dbnm2 = QStringLiteral("store.db");
+    s.settings.svr2 = QStringLiteral("sqlite");
+    s.settings.dbnm2 = QStringLiteral("store.db");
     s.serverClock = [this] { return serverNow().addSecs(clockTick); };
-    s.stno = QStringLiteral("001");
-    s.setClock = false;
+    s.settings.stno = QStringLiteral("001");
+    s.settings.setClock = false;
   }
   void openLocal() {
     state().local.setSettings(state().localSettings());

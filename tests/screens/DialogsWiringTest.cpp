@@ -5,9 +5,9 @@
 #include "clock/SystemClockSetter.h"
 #include "screens/CoreWiring.h"
 #include "screens/Dialogs.h"
-#include "screens/ParmGrid.h"
+#include "screens/ParametersDialog.h"
+#include "screens/SettingsGrid.h"
 #include "screens/TFrmDTlog.h"
-#include "screens/TFrmParm.h"
 #include "screens/TFrmPwd.h"
 #include "screens/TFrmTimeSelect.h"
 #include "screens/TfrmLogin.h"
@@ -62,7 +62,7 @@ TEST_F(DialogsWiringTest, DialogsAreMadeOnceInTheProgramsOrder) {
 // The administrator password is the setting read at start-up, not the built-in text.
 TEST_F(DialogsWiringTest, ParametersOpenBehindThePasswordFromTheSetting) {
   window.formCreate();
-  EXPECT_EQ(state().admPwd, QStringLiteral("Adm1n"));
+  EXPECT_EQ(state().settings.admPwd, QStringLiteral("Adm1n"));
   op.messages.clear();
 
   typePassword(QStringLiteral("/morvkil/"));
@@ -72,11 +72,11 @@ TEST_F(DialogsWiringTest, ParametersOpenBehindThePasswordFromTheSetting) {
 
   bool parmShown = false;
   typePassword(QStringLiteral("Adm1n"));
-  test::onModal<TFrmParm>([&parmShown](TFrmParm& parm) {
+  test::onModal<ParametersDialog>([&parmShown](ParametersDialog& parm) {
     parmShown = true;
-    parm.VGrid->setRowText(QStringLiteral("blBAK"), QStringLiteral("Y"));
-    parm.VGrid->setRowText(QStringLiteral("SVR1"), QStringLiteral("head"));
-    parm.BtnOK->click();
+    parm.grid->setRowText(QStringLiteral("blBAK"), QStringLiteral("Y"));
+    parm.grid->setRowText(QStringLiteral("SVR1"), QStringLiteral("head"));
+    parm.okButton->click();
   });
   window.panels().BtnPar->click();
   EXPECT_TRUE(parmShown);

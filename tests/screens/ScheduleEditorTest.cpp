@@ -33,9 +33,9 @@ QString shown(const RecordButtons& b) {
 class ScheduleEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state.stno = QStringLiteral("A001");
-    state.macid = QStringLiteral("01");
-    state.eInvPath = QStringLiteral("/data/einv");
+    state.settings.stno = QStringLiteral("A001");
+    state.settings.macid = QStringLiteral("01");
+    state.settings.eInvPath = QStringLiteral("/data/einv");
     db.open(state.local);
     editor.setTaskTypes(test::ScheduleDatabase::taskTypes());
     editor.setDataItems({});
@@ -96,7 +96,7 @@ TEST_F(ScheduleEditorTest, EightFixedItemsBeforeTheFirstConnectionAskForTheLocal
   // The box shows the choice (run-now takes it), but nothing was loaded.
   EXPECT_EQ(fresh.chosenDataItem(), "DATA1500");
   EXPECT_EQ(fresh.state(), State::Closed);
-  EXPECT_EQ(closed.s_prgnm, QString());
+  EXPECT_EQ(closed.currentTaskCode, QString());
 
   fresh.setTaskTypes(test::ScheduleDatabase::taskTypes());
   fresh.ComboDataTPPropertiesChange(4);
@@ -117,14 +117,14 @@ TEST_F(ScheduleEditorTest, ChoosingATaskTypeFillsItsDataItemsAndLoadsTheFirst) {
   };
   EXPECT_EQ(editor.dataItems(), expected);
   EXPECT_EQ(editor.dataItemIndex(), 0);
-  EXPECT_EQ(state.s_prgnm, "INVC0401");
+  EXPECT_EQ(state.currentTaskCode, "INVC0401");
   EXPECT_EQ(editor.state(), State::Browse);
   ASSERT_EQ(editor.rowCount(), 1) << "only this store's and this computer's rows";
   EXPECT_EQ(editor.cell(0, "seq").toInt(), 1);
   EXPECT_TRUE(op.messages.empty());
 
   editor.ComboDataPropertiesChange(5);
-  EXPECT_EQ(state.s_prgnm, "INVUPLOAD");
+  EXPECT_EQ(state.currentTaskCode, "INVUPLOAD");
   ASSERT_EQ(editor.rowCount(), 1);
   EXPECT_EQ(editor.cell(0, "seq").toInt(), 4);
 
@@ -146,7 +146,7 @@ TEST_F(ScheduleEditorTest, EInvoiceTypeWithoutItsFolderWarnsAfterListingTheItems
       {"", 4, true}, {" \t ", 4, true}, {"/data/einv", 4, false}, {"", 0, false}, {"", 2, false}};
   for (const Case& c : cases) {
     op.messages.clear();
-    state.eInvPath = c.path;
+    state.settings.eInvPath = c.path;
     editor.ComboDataTPPropertiesChange(c.type);
     EXPECT_EQ(texts(), c.warned ? QStringList({kNoInvoicePath}) : QStringList())
         << c.path.toStdString() << " type " << c.type;
@@ -289,7 +289,7 @@ TEST_F(ScheduleEditorTest, SaveAcceptsAnOpenEndAndBlanksAroundTheTimes) {
 // seq counts this store's rows of the task code on every computer; other stores and other
 // task codes do not count.
 TEST_F(ScheduleEditorTest, NewRowsAreNumberedAcrossTheStoresComputers) {
-  state.stno = QStringLiteral("A001 ");
+  state.settings.stno = QStringLiteral("A001 ");
   chooseInvoiceItem();
   ASSERT_TRUE(insertRow("0800", "0900"));
   db::Rowset first = stored("seq=1");
@@ -308,14 +308,14 @@ TEST_F(ScheduleEditorTest, NewRowsAreNumberedAcrossTheStoresComputers) {
   db::Rowset fourth = stored("btime='1000'");
   ASSERT_EQ(fourth.rowCount(), 1);
   EXPECT_EQ(fourth.value("seq").toInt(), 4);
-  EXPECT_EQ(state.s_prgnm, "INVC0401");
+  EXPECT_EQ(state.currentTaskCode, "INVC0401");
 }
 
 TEST_F(ScheduleEditorTest, EditingKeepsTheRowsIdentityAndStampsIt) {
   addRow("01", "A001", "INVC0701", 5);
   chooseInvoiceItem(2);
   ASSERT_EQ(editor.rowCount(), 1);
-  state.stno = QStringLiteral("A001");
+  state.settings.stno = QStringLiteral("A001");
   editor.EditBtnClick();
   editor.setCell(0, "btime", QStringLiteral("0700"));
   editor.setCell(0, "w1", true);
@@ -360,7 +360,7 @@ TEST_F(ScheduleEditorTest, DeleteAsksAndOnlyYesDeletes) {
 
 // Values of the operator and the configuration reach the statements as data.
 TEST_F(ScheduleEditorTest, ApostrophesInTheStoreNumberStayData) {
-  state.stno = QStringLiteral("A'1");
+  state.settings.stno = QStringLiteral("A'1");
   addRow("01", "A'1", "INVC0401", 2);
   chooseInvoiceItem();
   ASSERT_EQ(editor.rowCount(), 1);
@@ -394,7 +394,7 @@ TEST_F(ScheduleEditorTest, MovingAwaySavesAChangedRowWithItsChecksAndDropsAnUnto
 // A row the database refuses (here a computer number longer than its column) stays in
 // insert mode with its values; the error goes on to the general error box.
 TEST_F(ScheduleEditorTest, DatabaseErrorOnSaveKeepsTheRowPending) {
-  state.macid = QStringLiteral("1234567");
+  state.settings.macid = QStringLiteral("1234567");
   chooseInvoiceItem();
   editor.InsBtnClick();
   editor.setCell(0, "btime", QStringLiteral("0800"));

@@ -25,9 +25,9 @@ class ScheduleEditorViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     state::AppState& s = window.state();
-    s.stno = QStringLiteral("A001");
-    s.macid = QStringLiteral("01");
-    s.eInvPath = QStringLiteral("/data/einv");
+    s.settings.stno = QStringLiteral("A001");
+    s.settings.macid = QStringLiteral("01");
+    s.settings.eInvPath = QStringLiteral("/data/einv");
     db.open(s.local);
     test::ScheduleDatabase::addRow(s.local, "01", "A001", "INVC0401", 1, "0600");
     test::ScheduleDatabase::addRow(s.local, "01", "A001", "INVC0401", 2, "0700");
@@ -98,7 +98,7 @@ TEST_F(ScheduleEditorViewTest, ChoosingTheTaskTypeListsItsItemsAndShowsTheFirstI
   EXPECT_TRUE(op.messages.empty());
 
   items->setCurrentIndex(5);
-  EXPECT_EQ(window.state().s_prgnm, "INVUPLOAD");
+  EXPECT_EQ(window.state().currentTaskCode, "INVUPLOAD");
   EXPECT_EQ(model()->rowCount(), 0);
   EXPECT_EQ(enabledButtons(), "....IDE..");
 }
@@ -182,7 +182,7 @@ TEST_F(ScheduleEditorViewTest, DeleteButtonAsksFirst) {
 
 TEST_F(ScheduleEditorViewTest, DatabaseErrorOnSaveGoesToTheErrorBoxAndTheRowStaysNew) {
   chooseInvoices();
-  window.state().macid = QStringLiteral("1234567");
+  window.state().settings.macid = QStringLiteral("1234567");
   button(RecordButtons::Insert)->click();
   EXPECT_EQ(model()->rowCount(), 3);
   model()->setData(model()->index(2, 0), QStringLiteral("0800"), Qt::EditRole);

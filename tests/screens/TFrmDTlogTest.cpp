@@ -19,7 +19,7 @@ class TFrmDTlogTest : public test::StoreDbTest {
   void SetUp() override {
     StoreDbTest::SetUp();
     openLocal();
-    state().admPwd = QStringLiteral("pw");
+    state().settings.admPwd = QStringLiteral("pw");
   }
   void addStatus(const QString& item, const QString& itmdsc, int qty) {
     state().local.execute(

@@ -81,8 +81,8 @@ TEST_F(TFrmMainBehaviourTest, PopupMenuHasShowSeparatorAndExit) {
 TEST_F(TFrmMainBehaviourTest, MinimiseHidesAndShowItemBringsItBackCentred) {
   window.show();
   window.move(0, 0);
-  window.state().blEXC = true;
-  window.state().blVerify = false;
+  window.state().remoteInUse = true;
+  window.state().checkInvoiceKeys = false;
   for (QLabel* l : {window.panels().Label10, window.panels().Label11, window.panels().firstTM,
                     window.panels().lastTM}) {
     l->show();
@@ -98,8 +98,8 @@ TEST_F(TFrmMainBehaviourTest, MinimiseHidesAndShowItemBringsItBackCentred) {
   const QSize outer = window.frameGeometry().size();
   EXPECT_EQ(window.frameGeometry().topLeft(),
             QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
-  EXPECT_FALSE(window.state().blEXC);
-  EXPECT_TRUE(window.state().blVerify);
+  EXPECT_FALSE(window.state().remoteInUse);
+  EXPECT_TRUE(window.state().checkInvoiceKeys);
   for (QLabel* l : {window.panels().Label10, window.panels().Label11, window.panels().firstTM,
                     window.panels().lastTM}) {
     EXPECT_TRUE(l->isHidden()) << l->objectName().toStdString();
@@ -182,9 +182,9 @@ TEST_F(TFrmMainBehaviourTest, QueueButtonAndTimesFollowTheScheduler) {
 
 TEST_F(TFrmMainBehaviourTest, RefreshCopiesSettingsQueueAndTimesFromTheState) {
   window.state().taskQueue = {"INVC0401"};
-  window.state().outEdit = "5";
-  window.state().svrIP2 = "sqlite";
-  window.state().firstTM = "09:00";
+  window.state().settings.outTimer = "5";
+  window.state().settings.svr2 = "sqlite";
+  window.state().schedulerStartText = "09:00";
   window.refreshView();
   EXPECT_EQ(window.panels().lbTask->count(), 1);
   EXPECT_EQ(window.panels().OUTEdit->text(), "5");
@@ -200,7 +200,7 @@ TEST_F(TFrmMainBehaviourTest, TypingIntoTheTimerFieldIsTheScheduleValue) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_1 + (c.unicode() - '1'), Qt::NoModifier, c);
     QApplication::sendEvent(field, &press);
   }
-  EXPECT_EQ(window.state().outEdit, "15");
+  EXPECT_EQ(window.state().settings.outTimer, "15");
 }
 
 TEST_F(TFrmMainBehaviourTest, ButtonsForwardToTheCore) {
@@ -231,7 +231,7 @@ TEST_F(TFrmMainBehaviourTest, ButtonsForwardToTheCore) {
   p.BtnPar->click();
   EXPECT_EQ(calls,
             QStringList({"pause/resume", "run ", "run DATA1500", "save  7 ", "log", "parameters"}));
-  window.state().outTimer.stop();
+  window.state().scheduleTimer.stop();
 }
 
 TEST_F(TFrmMainBehaviourTest, AnErrorInAClickGoesToTheErrorBoxAndTheWindowCarriesOn) {

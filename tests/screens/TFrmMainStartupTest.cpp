@@ -39,11 +39,11 @@ class TFrmMainStartupTest : public ::testing::Test {
 
 TEST_F(TFrmMainStartupTest, CompleteStartShowsTitleClockAndIndicatorThenHides) {
   start([](state::AppState& s) {
-    s.svrIP1 = "head";
-    s.dbnm1 = "hq";
-    s.svrIP2 = "sqlite";
-    s.dbnm2 = "store.db";
-    s.outEdit = "5";
+    s.settings.svr1 = "head";
+    s.settings.dbnm1 = "hq";
+    s.settings.svr2 = "sqlite";
+    s.settings.dbnm2 = "store.db";
+    s.settings.outTimer = "5";
     return true;
   });
   EXPECT_EQ(window.windowTitle(), kTitle);
@@ -66,7 +66,7 @@ TEST_F(TFrmMainStartupTest, CompleteStartShowsTitleClockAndIndicatorThenHides) {
 
 TEST_F(TFrmMainStartupTest, BackupModeMarksTheTitleButNotTheIconHint) {
   start([](state::AppState& s) {
-    s.blBAK = true;
+    s.settings.blBAK = true;
     return true;
   });
   EXPECT_EQ(window.windowTitle(), kTitle + QStringLiteral("(備援模式)"));
@@ -75,7 +75,7 @@ TEST_F(TFrmMainStartupTest, BackupModeMarksTheTitleButNotTheIconHint) {
 
 TEST_F(TFrmMainStartupTest, MissingValuesStopTheSequenceBeforeTitleClockAndIndicator) {
   start([](state::AppState& s) {
-    s.blBAK = true;
+    s.settings.blBAK = true;
     s.op.warning(QStringLiteral("[機號]參數未輸入!\n\r"));
     return false;
   });
@@ -85,11 +85,11 @@ TEST_F(TFrmMainStartupTest, MissingValuesStopTheSequenceBeforeTitleClockAndIndic
 }
 
 TEST_F(TFrmMainStartupTest, ConnectionLabelsAreClearedBeforeTheConfigurationIsRead) {
-  window.state().svrIP1 = "left over";
-  window.state().dbnm2 = "left over";
+  window.state().settings.svr1 = "left over";
+  window.state().settings.dbnm2 = "left over";
   QStringList seen;
   start([&seen](state::AppState& s) {
-    seen << s.svrIP1 << s.svrIP2 << s.dbnm1 << s.dbnm2;
+    seen << s.settings.svr1 << s.settings.svr2 << s.settings.dbnm1 << s.settings.dbnm2;
     return true;
   });
   EXPECT_EQ(seen, QStringList({"", "", "", ""}));

@@ -16,7 +16,7 @@ class TFrmPwdTest : public test::StoreDbTest {
  protected:
   void SetUp() override {
     StoreDbTest::SetUp();
-    state().admPwd = QStringLiteral("Store#9");
+    state().settings.admPwd = QStringLiteral("Store#9");
   }
   TFrmPwd pwd{state(), &window};
 };

@@ -25,7 +25,7 @@ class LoginTest : public test::StoreDbTest {
     fx.addUser({.suser = QStringLiteral("o'hara"),
                 .spasd = QStringLiteral("x'1"),
                 .ssecu = QStringLiteral("1")});
-    state().s_prgnm = QStringLiteral("INVC0701");
+    state().currentTaskCode = QStringLiteral("INVC0701");
   }
   int logins() { return scalar(QStringLiteral("select count(*) from T_Login")).toInt(); }
   // Types into the login dialog and presses 確定.
@@ -57,7 +57,7 @@ TEST_F(LoginTest, OnlyTheHighestLevelGetsIn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.account);
     op.messages.clear();
-    state().blEXC = false;
+    state().remoteInUse = false;
     TfrmLogin login(state(), {QStringLiteral("dt")}, &window);
     login.show();
     const int before = logins();
@@ -66,13 +66,13 @@ TEST_F(LoginTest, OnlyTheHighestLevelGetsIn) {
       EXPECT_EQ(texts(Kind::Warning), QStringList{QString::fromUtf8(c.warning)});
       EXPECT_EQ(login.status(), QStringLiteral("False"));
       EXPECT_TRUE(login.isVisible());
-      EXPECT_FALSE(state().blEXC);
+      EXPECT_FALSE(state().remoteInUse);
       EXPECT_EQ(logins(), before);
     } else {
       EXPECT_TRUE(op.messages.empty());
       EXPECT_EQ(login.status(), QStringLiteral("True"));
       EXPECT_FALSE(login.isVisible());
-      EXPECT_TRUE(state().blEXC);
+      EXPECT_TRUE(state().remoteInUse);
       EXPECT_EQ(logins(), before + 1);
     }
   }
@@ -212,7 +212,7 @@ TEST_F(LoginTest, TestRecordWithTheRealModalLogin) {
   });
   window.panels().edINV->setText(QStringLiteral("AB12345678"));
   EXPECT_EQ(texts(Kind::Information), QStringList{QStringLiteral("測試發票用：產生註銷發票")});
-  EXPECT_TRUE(state().blEXC);
+  EXPECT_TRUE(state().remoteInUse);
   EXPECT_EQ(logins(), 1);
 }
 

@@ -44,7 +44,7 @@ class EndToEndServe : public ::testing::Test {
     QDir().mkpath(m_dir.filePath(QStringLiteral("einv")));
     m_centre.makeDir(QStringLiteral("C0401/SRC"));
     registerStandardTasks(registry);
-    state.blVerify = true;
+    state.checkInvoiceKeys = true;
     ini.close();
     state.configPath = m_config;
     state.serverClock = [this] { return m_now; };
@@ -89,17 +89,17 @@ class EndToEndServe : public ::testing::Test {
 TEST_F(EndToEndServe, StartUpTickAndRunnerWorkTheDueTasksOff) {
   // The start-up sequence: tables made, start row written, the clock set from the server.
   ASSERT_EQ(startup.FormCreate(), Startup::Outcome::Completed);
-  EXPECT_TRUE(state.timer3.isActive());
-  EXPECT_TRUE(state.timerExecTask.isActive());
+  EXPECT_TRUE(state.startUpStepTimer.isActive());
+  EXPECT_TRUE(state.runnerTimer.isActive());
   EXPECT_FALSE(state.local.isOpen());
 
   // One second later the start-up step opens the database for good and starts the scheduler.
   m_now = at(QStringLiteral("07:58:21"), 457);
   startup.Timer3Timer();
-  EXPECT_FALSE(state.timer3.isActive());
+  EXPECT_FALSE(state.startUpStepTimer.isActive());
   EXPECT_TRUE(scheduler.isRunning());
-  EXPECT_EQ(state.outTimer.interval(), 5 * 60000);
-  EXPECT_EQ(state.firstTM, QStringLiteral("07:58"));
+  EXPECT_EQ(state.scheduleTimer.interval(), 5 * 60000);
+  EXPECT_EQ(state.schedulerStartText, QStringLiteral("07:58"));
   EXPECT_EQ(status.labelTexts(StatusOutput::Label::Local),
             QStringList{QStringLiteral("連線正常/green")});
   EXPECT_EQ(count(QStringLiteral("select count(*) from s_dtStart where stno='001' and macid='01' "
@@ -131,7 +131,7 @@ TEST_F(EndToEndServe, StartUpTickAndRunnerWorkTheDueTasksOff) {
   EXPECT_EQ(status.activities.first(), QStringLiteral("INVC0401 處理中..."));
   EXPECT_TRUE(status.activities.contains(QStringLiteral("INVUPLOAD 處理中...")));
   EXPECT_EQ(status.activities.last(), QStringLiteral(" 2017/02/03 08:03 傳送完成...."));
-  EXPECT_TRUE(state.timerExecTask.isActive());
+  EXPECT_TRUE(state.runnerTimer.isActive());
   EXPECT_TRUE(op.messages.empty()) << op.messages.front().text.toStdString();
 
   // The invoice went out as a message, reached the service centre and was archived under

@@ -21,7 +21,7 @@ class StartupTest : public SchedulerFixture {
     state.local.close();
     local->opens = 0;
     state.configPath = m_dir.filePath(QStringLiteral("dt.ini"));
-    state.outEdit.clear();
+    state.settings.outTimer.clear();
     local->clock = at(QStringLiteral("10:00:07"), 457);
   }
 
@@ -57,27 +57,27 @@ class StartupTest : public SchedulerFixture {
 TEST_F(StartupTest, ACompleteConfigurationArmsTheStartUpStepAndTheRunner) {
   writeConfig(QStringLiteral("blBAK=N\nPRMIN=3\n"));
   EXPECT_EQ(startup.FormCreate(), Startup::Outcome::Completed);
-  EXPECT_EQ(state.stno, QStringLiteral("S001"));
-  EXPECT_EQ(state.svrIP2, QStringLiteral("local"));
-  EXPECT_EQ(state.outEdit, QStringLiteral("5"));
-  EXPECT_EQ(state.prmin, 3);
-  EXPECT_TRUE(state.timer3.isActive());
-  EXPECT_TRUE(state.timerExecTask.isActive());
+  EXPECT_EQ(state.settings.stno, QStringLiteral("S001"));
+  EXPECT_EQ(state.settings.svr2, QStringLiteral("local"));
+  EXPECT_EQ(state.settings.outTimer, QStringLiteral("5"));
+  EXPECT_EQ(state.settings.prmin, 3);
+  EXPECT_TRUE(state.startUpStepTimer.isActive());
+  EXPECT_TRUE(state.runnerTimer.isActive());
   EXPECT_EQ(steps,
             (QStringList{QStringLiteral("ChkTable(open)"), QStringLiteral("SaveFirstLog(,open)")}));
   EXPECT_FALSE(state.local.isOpen());  // the start-up step reopens it
   EXPECT_EQ(local->opens, 1);
   EXPECT_EQ(startup.catalogue().s_data[5], QStringLiteral("電子發票"));
   EXPECT_TRUE(op.messages.empty());
-  state.timer3.stop();
-  state.timerExecTask.stop();
+  state.startUpStepTimer.stop();
+  state.runnerTimer.stop();
 }
 
 TEST_F(StartupTest, WithoutAConfigurationFileItWarnsAndStartsNothing) {
   EXPECT_EQ(startup.FormCreate(), Startup::Outcome::Completed);
   EXPECT_EQ(op.warnings(), QStringList{QStringLiteral(" 尚未設定參數 !! ")});
-  EXPECT_FALSE(state.timer3.isActive());
-  EXPECT_FALSE(state.timerExecTask.isActive());
+  EXPECT_FALSE(state.startUpStepTimer.isActive());
+  EXPECT_FALSE(state.runnerTimer.isActive());
   EXPECT_EQ(steps, (QStringList{QStringLiteral("ChkTable(closed)"),
                                 QStringLiteral("SaveFirstLog(,closed)")}));
   EXPECT_EQ(local->opens, 0);
@@ -90,8 +90,8 @@ TEST_F(StartupTest, MissingRequiredValuesEndTheSequenceWithOneWarning) {
   f.close();
   EXPECT_EQ(startup.FormCreate(), Startup::Outcome::ConfigIncomplete);
   EXPECT_EQ(op.warnings(), QStringList{QStringLiteral("[機號]參數未輸入!\n\r")});
-  EXPECT_FALSE(state.timer3.isActive());
-  EXPECT_FALSE(state.timerExecTask.isActive());
+  EXPECT_FALSE(state.startUpStepTimer.isActive());
+  EXPECT_FALSE(state.runnerTimer.isActive());
   EXPECT_TRUE(steps.isEmpty());
   EXPECT_EQ(local->opens, 0);
 }
@@ -100,8 +100,8 @@ TEST_F(StartupTest, ALeadTimeThatIsNoNumberGoesToTheErrorBoxAndStopsTheSequence)
   writeConfig(QStringLiteral("PRMIN=x\n"));
   EXPECT_EQ(startup.FormCreate(), Startup::Outcome::Failed);
   EXPECT_EQ(op.errors().size(), 1);
-  EXPECT_EQ(state.stno, QStringLiteral("S001"));  // what was read before it stays
-  EXPECT_FALSE(state.timer3.isActive());
+  EXPECT_EQ(state.settings.stno, QStringLiteral("S001"));  // what was read before it stays
+  EXPECT_FALSE(state.startUpStepTimer.isActive());
   EXPECT_TRUE(steps.isEmpty());
 }
 
@@ -110,10 +110,10 @@ TEST_F(StartupTest, ALocalServerAwayAtStartStillLeavesTheStartUpStepArmed) {
   local->refuseOpen = true;
   EXPECT_EQ(startup.FormCreate(), Startup::Outcome::Failed);
   EXPECT_EQ(op.errors().size(), 1);
-  EXPECT_TRUE(state.timer3.isActive());
+  EXPECT_TRUE(state.startUpStepTimer.isActive());
   EXPECT_TRUE(steps.isEmpty());
-  state.timer3.stop();
-  state.timerExecTask.stop();
+  state.startUpStepTimer.stop();
+  state.runnerTimer.stop();
 }
 
 TEST_F(StartupTest, TheStartUpStepOpensTheLocalConnectionForGoodAndStartsTheScheduler) {
@@ -121,18 +121,18 @@ TEST_F(StartupTest, TheStartUpStepOpensTheLocalConnectionForGoodAndStartsTheSche
   ASSERT_EQ(startup.FormCreate(), Startup::Outcome::Completed);
   steps.clear();
   startup.Timer3Timer();
-  EXPECT_FALSE(state.timer3.isActive());
+  EXPECT_FALSE(state.startUpStepTimer.isActive());
   EXPECT_TRUE(state.local.isOpen());
   EXPECT_EQ(status.labelTexts(StatusOutput::Label::Local),
             QStringList{QStringLiteral("連線正常/green")});
   EXPECT_EQ(clockSetTo, local->clock);
-  EXPECT_EQ(state.outTimer.interval(), 300000);
+  EXPECT_EQ(state.scheduleTimer.interval(), 300000);
   EXPECT_EQ(steps, QStringList{QStringLiteral("ChkTable(open)")});
   EXPECT_TRUE(scheduler.isRunning());
-  EXPECT_TRUE(state.outTimer.isActive());
-  EXPECT_EQ(state.startDBTime, local->clock);
-  state.outTimer.stop();
-  state.timerExecTask.stop();
+  EXPECT_TRUE(state.scheduleTimer.isActive());
+  EXPECT_EQ(state.schedulerStartTime, local->clock);
+  state.scheduleTimer.stop();
+  state.runnerTimer.stop();
 }
 
 TEST_F(StartupTest, TheStartUpStepWithoutTheLocalServerLeavesTheSchedulerStopped) {
@@ -144,10 +144,10 @@ TEST_F(StartupTest, TheStartUpStepWithoutTheLocalServerLeavesTheSchedulerStopped
   EXPECT_EQ(status.labelTexts(StatusOutput::Label::Local),
             QStringList{QStringLiteral("連線失敗/red")});
   EXPECT_FALSE(scheduler.isRunning());
-  EXPECT_FALSE(state.outTimer.isActive());
+  EXPECT_FALSE(state.scheduleTimer.isActive());
   EXPECT_TRUE(steps.isEmpty());
   EXPECT_TRUE(op.messages.empty());
-  state.timerExecTask.stop();
+  state.runnerTimer.stop();
 }
 
 TEST_F(StartupTest, ATimerFieldThatIsNoNumberEndsTheStepBeforeTheSchedulerStarts) {
@@ -155,7 +155,7 @@ TEST_F(StartupTest, ATimerFieldThatIsNoNumberEndsTheStepBeforeTheSchedulerStarts
     SCOPED_TRACE(bad);
     writeConfig();
     ASSERT_EQ(startup.FormCreate(), Startup::Outcome::Completed);
-    state.outEdit = QString::fromLatin1(bad);
+    state.settings.outTimer = QString::fromLatin1(bad);
     steps.clear();
     op.messages.clear();
     startup.Timer3Timer();
@@ -165,7 +165,7 @@ TEST_F(StartupTest, ATimerFieldThatIsNoNumberEndsTheStepBeforeTheSchedulerStarts
     EXPECT_TRUE(steps.isEmpty());  // ChkTable did not run
     EXPECT_FALSE(scheduler.isRunning());
   }
-  state.timerExecTask.stop();
+  state.runnerTimer.stop();
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 namespace dt::test {
 
 SchedulerFixture::SchedulerFixture() {
-  state.stno = QStringLiteral("S001");
-  state.macid = QStringLiteral("01");
-  state.outEdit = QStringLiteral("5");
-  state.svrIP1 = QStringLiteral("remote");
-  state.dbnm1 = QStringLiteral("HQ");
-  state.svrIP2 = QStringLiteral("local");
-  state.dbnm2 = QStringLiteral("POS");
+  state.settings.stno = QStringLiteral("S001");
+  state.settings.macid = QStringLiteral("01");
+  state.settings.outTimer = QStringLiteral("5");
+  state.settings.svr1 = QStringLiteral("remote");
+  state.settings.dbnm1 = QStringLiteral("HQ");
+  state.settings.svr2 = QStringLiteral("local");
+  state.settings.dbnm2 = QStringLiteral("POS");
   state.backendFactory =
       fakeBackends({{QStringLiteral("local"), local}, {QStringLiteral("remote"), remote}});
   state.localClock = [] { return at(QStringLiteral("10:05:00")); };

@@ -20,13 +20,13 @@ class RunNowTest : public TransferTest {
     TransferTest::SetUp();
     startup::registerStandardTasks(m_registry, &m_clock);
     m_registry.add(QStringLiteral("INVC0401"), [this](state::AppState& s, const QString& code) {
-      m_ran << code + (s.blEXC ? QStringLiteral(" busy") : QString());
+      m_ran << code + (s.remoteInUse ? QStringLiteral(" busy") : QString());
       if (m_taskFails) throw std::runtime_error("task failed");
     });
     // Closed, as the runner leaves it; run-now opens it from the settings.
     m_app.remote.close();
-    m_app.svrIP1 = QStringLiteral("sqlite");
-    m_app.dbnm1 = m_dir.filePath(QStringLiteral("remote.db"));
+    m_app.settings.svr1 = QStringLiteral("sqlite");
+    m_app.settings.dbnm1 = m_dir.filePath(QStringLiteral("remote.db"));
     m_app.serverClock = [] { return headOfficeTime(); };
     m_local.addIssuedInvoice();
     request(QStringLiteral("SA0001"));
@@ -54,7 +54,7 @@ TEST_F(RunNowTest, RunsTheTaskThenTransfersTheRequestedSlip) {
             QStringList{QStringLiteral("連線正常/green")});
   EXPECT_EQ(m_op.informations(), QStringList{QStringLiteral("程式已執行完成 !")});
   ASSERT_EQ(m_clock.sets.size(), 1u);
-  EXPECT_FALSE(m_app.blEXC);
+  EXPECT_FALSE(m_app.remoteInUse);
   EXPECT_TRUE(m_app.remote.isOpen());  // the runner's next tick closes it
 }
 
@@ -65,7 +65,7 @@ TEST_F(RunNowTest, AFailingTaskLeavesTheRequestForTheNextRunNow) {
   EXPECT_EQ(requests(), 1);
   EXPECT_EQ(remoteHeaders(), 0);
   EXPECT_EQ(m_op.informations(), QStringList{QStringLiteral("程式已執行完成 !")});
-  EXPECT_FALSE(m_app.blEXC);
+  EXPECT_FALSE(m_app.remoteInUse);
 
   m_taskFails = false;
   EXPECT_TRUE(scheduler::runNow(m_app, m_registry, QStringLiteral("INVC0401")));
@@ -74,7 +74,7 @@ TEST_F(RunNowTest, AFailingTaskLeavesTheRequestForTheNextRunNow) {
 }
 
 TEST_F(RunNowTest, WithTheHeadOfficeAwayNothingRunsAndTheRequestWaits) {
-  m_app.dbnm1 = m_dir.filePath(QStringLiteral("no/such/folder/remote.db"));
+  m_app.settings.dbnm1 = m_dir.filePath(QStringLiteral("no/such/folder/remote.db"));
   EXPECT_FALSE(scheduler::runNow(m_app, m_registry, QStringLiteral("INVC0401")));
   EXPECT_TRUE(m_ran.isEmpty());
   EXPECT_EQ(requests(), 1);
@@ -83,7 +83,7 @@ TEST_F(RunNowTest, WithTheHeadOfficeAwayNothingRunsAndTheRequestWaits) {
   EXPECT_TRUE(m_status.activities.isEmpty());
   EXPECT_EQ(m_op.informations(), QStringList{QStringLiteral("程式已執行完成 !")});
   EXPECT_TRUE(m_clock.sets.empty());
-  EXPECT_FALSE(m_app.blEXC);
+  EXPECT_FALSE(m_app.remoteInUse);
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ class TransferTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(m_dir.isValid());
-    m_app.stno = QStringLiteral("001");
-    m_app.setClock = true;
+    m_app.settings.stno = QStringLiteral("001");
+    m_app.settings.setClock = true;
     m_app.eventPump = [this] { ++m_pumps; };
     m_app.local.setSettings(fixtures::embeddedSettings(
         m_dir.filePath(QStringLiteral("local.db")),

@@ -316,7 +316,7 @@ TEST_F(TransferSlipTest, SetsTheClockFromTheHeadOfficeWhenSwitchedOn) {
   for (const bool on : {true, false}) {
     SCOPED_TRACE(on);
     m_clock.sets.clear();
-    m_app.setClock = on;
+    m_app.settings.setClock = on;
     request(QStringLiteral("SA0001"));
     TransferSlip(m_app, &m_clock);
     EXPECT_EQ(requests(), 0);
@@ -328,7 +328,7 @@ TEST_F(TransferSlipTest, SetsTheClockFromTheHeadOfficeWhenSwitchedOn) {
     }
   }
   // Without a clock to set (dtctl --no-clock) the transfer runs all the same.
-  m_app.setClock = true;
+  m_app.settings.setClock = true;
   request(QStringLiteral("SA0001"));
   TransferSlip(m_app, nullptr);
   EXPECT_EQ(requests(), 0);

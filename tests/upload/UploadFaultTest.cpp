@@ -31,8 +31,8 @@ class UploadFaultTest : public UploadTest {
     UploadTest::SetUp();
     useServer(m_server);
     // Time-outs short enough for the silent servers; nothing here measures time.
-    m_app.ftpTimeoutSeconds = 1;
-    m_app.ftpDataTimeoutSeconds = 1;
+    m_app.settings.eFTPTimeout = 1;
+    m_app.settings.eFTPDataTimeout = 1;
   }
 
   // Runs and tells whether an error reached the caller (the runner).
@@ -118,7 +118,7 @@ TEST_F(UploadFaultTest, MissingDirectoriesOnTheServer) {
     SCOPED_TRACE(c.name);
     ScriptedFtpServer server;
     useServer(server);
-    m_app.eFTPpath = QString::fromLatin1(c.base);
+    m_app.settings.eFTPPath = QString::fromLatin1(c.base);
     server.script(QString::fromLatin1(c.verb), QString::fromLatin1(c.argument), c.fault,
                   c.fault == FtpFault::Reply ? missing : QByteArray(), 1);
     const QString first = addWaiting(QStringLiteral("C0401"), QStringLiteral("AB00000001"));
@@ -226,7 +226,7 @@ TEST_F(UploadFaultTest, FailedConnectionLogsOneRowWithoutThePassword) {
       {"login refused",
        [&] { m_server.reply(QStringLiteral("PASS"), {}, "530 Login incorrect.\r\n", 1); }},
       {"greeting refused", [&] { m_server.setGreeting("421 Too many users.\r\n"); }},
-      {"nobody listening", [&] { m_app.ftpPort = nobody; }},
+      {"nobody listening", [&] { m_app.settings.eFTPPort = nobody; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,7 +241,7 @@ TEST_F(UploadFaultTest, FailedConnectionLogsOneRowWithoutThePassword) {
     EXPECT_FALSE(everythingLogged().contains(m_server.password()));
     m_app.local.execute(QStringLiteral("delete from s_dtlog3"));
     m_server.setGreeting("220 Ready.\r\n");
-    m_app.ftpPort = m_server.port();
+    m_app.settings.eFTPPort = m_server.port();
   }
   EXPECT_FALSE(runRaises());
   EXPECT_TRUE(waiting(QStringLiteral("C0401")).isEmpty());
@@ -249,7 +249,7 @@ TEST_F(UploadFaultTest, FailedConnectionLogsOneRowWithoutThePassword) {
 
 TEST_F(UploadFaultTest, MissingRootEndsTheRunBeforeConnecting) {
   for (const QString& root : {m_dir.filePath(QStringLiteral("nowhere")), QString()}) {
-    m_app.eInvPath = root;
+    m_app.settings.eInvPath = root;
     run();
   }
   EXPECT_EQ(documentLog(), (QStringList{"001|Error|9|找不到電子發票產檔目錄",
@@ -260,7 +260,7 @@ TEST_F(UploadFaultTest, MissingRootEndsTheRunBeforeConnecting) {
 }
 
 TEST_F(UploadFaultTest, AConnectionLeftOpenIsClosedByTheNextRun) {
-  m_app.eFTPpath = QStringLiteral("gone");
+  m_app.settings.eFTPPath = QStringLiteral("gone");
   m_server.reply(QStringLiteral("CWD"), QStringLiteral("gone"), "550 No such directory.\r\n", 1);
   run();
   EXPECT_TRUE(m_upload.client().isConnected());
@@ -277,7 +277,7 @@ TEST_F(UploadFaultTest, TheRegisteredRoutineClosesTheConnectionItsEarlierRunLeft
   startup::registerStandardTasks(registry);
   const scheduler::TaskRegistry::Routine* routine = registry.find(task());
   ASSERT_NE(routine, nullptr);
-  m_app.eFTPpath = QStringLiteral("gone");
+  m_app.settings.eFTPPath = QStringLiteral("gone");
   m_server.reply(QStringLiteral("CWD"), QStringLiteral("gone"), "550 No such directory.\r\n", 1);
   const QString name = addWaiting(QStringLiteral("C0401"), QStringLiteral("AB00000001"));
   (*routine)(m_app, task());
@@ -328,7 +328,7 @@ TEST_F(UploadFaultTest, AnArchivedFileOfTheSameNameIsReplaced) {
 TEST_F(UploadFaultTest, PassiveModeWhenConfigured) {
   const QString name = addWaiting(QStringLiteral("C0401"), QStringLiteral("AB00000001"));
   run();
-  m_app.ftpPassive = true;
+  m_app.settings.eFTPPassive = true;
   const QString other = addWaiting(QStringLiteral("C0401"), QStringLiteral("AB00000002"));
   run();
   const QStringList verbs = m_server.verbs();

@@ -32,10 +32,10 @@ class UploadTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(m_dir.isValid());
-    m_app.stno = QStringLiteral("001");
-    m_app.eInvPath = m_dir.filePath(QStringLiteral("einv"));
-    ASSERT_TRUE(QDir().mkpath(m_app.eInvPath));
-    m_app.getServerTime = programStart();
+    m_app.settings.stno = QStringLiteral("001");
+    m_app.settings.eInvPath = m_dir.filePath(QStringLiteral("einv"));
+    ASSERT_TRUE(QDir().mkpath(m_app.settings.eInvPath));
+    m_app.serverStartTime = programStart();
     m_app.localClock = [this] { return m_localNow; };
     m_app.eventPump = [this] { m_localNow = m_localNow.addSecs(60); };
     m_app.local.setSettings(
@@ -49,16 +49,16 @@ class UploadTest : public ::testing::Test {
   // Points the configuration at a server (any with host/port/user/password).
   template <class Server>
   void useServer(const Server& server) {
-    m_app.eFTPIP = server.host();
-    m_app.ftpPort = server.port();
-    m_app.eFTPACC = server.user();
-    m_app.eFTPPWD = server.password();
+    m_app.settings.eFTPIP = server.host();
+    m_app.settings.eFTPPort = server.port();
+    m_app.settings.eFTPACC = server.user();
+    m_app.settings.eFTPPWD = server.password();
   }
 
   void run() { m_upload.INVUPLOAD(m_app, task()); }
 
   QString typeDir(const QString& type, const QString& sub) const {
-    return QDir(m_app.eInvPath).filePath(type + QLatin1Char('/') + sub);
+    return QDir(m_app.settings.eInvPath).filePath(type + QLatin1Char('/') + sub);
   }
   // The type's SRC and BAK directories, as the exports lay them out.
   void makeTypeDirs(const QString& type) {

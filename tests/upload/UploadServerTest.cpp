@@ -14,8 +14,8 @@ class UploadServerTest : public UploadTest {
     UploadTest::SetUp();
     useServer(m_server);
     // A broken case fails in seconds instead of hanging for a minute.
-    m_app.ftpTimeoutSeconds = 5;
-    m_app.ftpDataTimeoutSeconds = 5;
+    m_app.settings.eFTPTimeout = 5;
+    m_app.settings.eFTPDataTimeout = 5;
   }
   void makeServerTypeDirs(const QString& base) {
     for (const char* type : {"C0401", "C0501", "C0701", "D0401", "D0501"}) {
@@ -28,7 +28,7 @@ class UploadServerTest : public UploadTest {
 
 TEST_F(UploadServerTest, SendsConfirmedFilesArchivesThemAndKeepsTheStatusRow) {
   makeServerTypeDirs({});
-  m_app.prmin = 5;
+  m_app.settings.prmin = 5;
   const QString a = addWaiting(QStringLiteral("C0401"), QStringLiteral("AB00000001"), true,
                                "<Invoice>\n  <A/>\n</Invoice>\n");
   const QString b = addWaiting(QStringLiteral("C0401"), QStringLiteral("AB00000002"), true,
@@ -105,7 +105,7 @@ TEST_F(UploadServerTest, BaseDirectoryIsEnteredPartByPart) {
     SCOPED_TRACE(c.path);
     const QString base = QString::fromLatin1(c.base);
     makeServerTypeDirs(base);
-    m_app.eFTPpath = QString::fromLatin1(c.path);
+    m_app.settings.eFTPPath = QString::fromLatin1(c.path);
     const QString name =
         addWaiting(QStringLiteral("C0501"), QStringLiteral("AB0000010%1").arg(++n));
     run();
@@ -117,7 +117,7 @@ TEST_F(UploadServerTest, BaseDirectoryIsEnteredPartByPart) {
 
 TEST_F(UploadServerTest, MissingBaseDirectoryEndsTheRunBeforeAnyFile) {
   m_server.makeDir(QStringLiteral("a/C0401/SRC"));
-  m_app.eFTPpath = QStringLiteral("a\\b");
+  m_app.settings.eFTPPath = QStringLiteral("a\\b");
   const QDateTime earlier(QDate(2017, 2, 2), QTime(9, 0));
   addStatusRow(earlier, 7);
   const QString name = addWaiting(QStringLiteral("C0401"), QStringLiteral("AB00000001"));
@@ -168,7 +168,7 @@ TEST_F(UploadServerTest, StrayFilesAreLoggedAndLeftWhileTheOthersGo) {
 TEST_F(UploadServerTest, Mig41NamesTheDirectoriesAndTheLog) {
   makeServerTypeDirs({});
   m_server.makeDir(QStringLiteral("F0401/SRC"));
-  m_app.eMIG = QStringLiteral("4.1");
+  m_app.settings.eMIG = QStringLiteral("4.1");
   const QString name = addWaiting(QStringLiteral("F0401"), QStringLiteral("AB00000001"));
   // A file in the 3.1 directory is not looked at under 4.1.
   const QString old = addWaiting(QStringLiteral("C0401"), QStringLiteral("AB00000002"));

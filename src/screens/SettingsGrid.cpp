@@ -1,8 +1,8 @@
-#include "screens/ParmGrid.h"
+#include "screens/SettingsGrid.h"
 
 #include "common/TextRules.h"
 #include "config/IniFile.h"
-#include "config/StoreConfig.h"
+#include "config/SettingsTable.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -55,41 +55,8 @@ QLineEdit* passwordEditor(const QString& stored) {
 
 }  // namespace
 
-const std::vector<ParmGrid::RowDef>& ParmGrid::paramPageRows() {
-  static const std::vector<RowDef> rows = {
-      {"店別編號", "STNO", Editor::Text},
-      {"總部店號", "BSTNO", Editor::Text},
-      {"機號", "MACID", Editor::Text},
-      {"遠端伺服器", "SVR1", Editor::Text},
-      {"遠端資料庫名稱", "DBNM1", Editor::Text},
-      {"本地伺服器", "SVR2", Editor::Text},
-      {"本地資料庫名稱", "DBNM2", Editor::Text},
-      {"調撥總部不確認", "trnochk", Editor::YesNo},
-      {"傳送提前時間(分鐘)", "PRMIN", Editor::Number},
-      {"資料重傳提前小時", "PRHR", Editor::Number},
-      {"特銷作業分店傳輸", "spbyst", Editor::YesNo},
-      {"備援模式", "blBAK", Editor::YesNo},
-      {"WMS客戶編號", "WCusNO", Editor::Text},
-      {"WMS客戶對應ERP之庫別", "WHouse", Editor::Text},
-  };
-  return rows;
-}
-
-const std::vector<ParmGrid::RowDef>& ParmGrid::einvPageRows() {
-  static const std::vector<RowDef> rows = {
-      {"電子發票產檔路徑", "eInvPath", Editor::Text},
-      {"電子發票類型", "eInvType", Editor::InvType},
-      {"電子發票訊息版本", "eMIG", Editor::MigVersion},
-      {"加值中心FTP位址", "eFTPIP", Editor::Text},
-      {"加值中心FTP相對路徑", "eFTPPath", Editor::Text},
-      {"加值中心FTP帳號", "eFTPACC", Editor::Text},
-      {"加值中心FTP密碼", "eFTPPWD", Editor::Password},
-  };
-  return rows;
-}
-
-ParmGrid::ParmGrid(QWidget* parent) : QTableWidget(parent) {
-  setObjectName(QStringLiteral("VGrid"));
+SettingsGrid::SettingsGrid(QWidget* parent) : QTableWidget(parent) {
+  setObjectName(QStringLiteral("settingsGrid"));
   setColumnCount(2);
   horizontalHeader()->hide();
   verticalHeader()->hide();
@@ -100,58 +67,58 @@ ParmGrid::ParmGrid(QWidget* parent) : QTableWidget(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void ParmGrid::showRows(const std::vector<RowDef>& rows, const config::IniFile& ini) {
+void SettingsGrid::showPage(config::Page page, const config::IniFile& ini) {
   setRowCount(0);
   m_kinds.clear();
   const QString section = QString::fromLatin1(config::kConfigSection);
-  for (const RowDef& def : rows) {
-    const QString key = QString::fromLatin1(def.key);
+  for (const config::Setting* setting : config::pageSettings(page, config::PageOrder::Shown)) {
+    const QString& key = setting->key;
     const int row = rowCount();
     insertRow(row);
-    auto* caption = new QTableWidgetItem(QString::fromUtf8(def.caption));
+    auto* caption = new QTableWidgetItem(QString::fromUtf8(setting->row.caption));
     caption->setData(Qt::UserRole, key);
     caption->setFlags(Qt::ItemIsEnabled);
     setItem(row, 0, caption);
-    QWidget* editor = makeEditor(def.editor, ini.value(section, key));
+    QWidget* editor = makeEditor(setting->row.editor, ini.value(section, key));
     editor->setObjectName(key);
     setCellWidget(row, 1, editor);
-    m_kinds.push_back(def.editor);
+    m_kinds.push_back(setting->row.editor);
   }
 }
 
-QWidget* ParmGrid::makeEditor(Editor kind, const QString& stored) {
+QWidget* SettingsGrid::makeEditor(config::Editor kind, const QString& stored) {
   switch (kind) {
-    case Editor::YesNo: {
+    case config::Editor::YesNo: {
       QComboBox* box = comboOf({QStringLiteral("Y"), QStringLiteral("N")}, true);
       box->setCurrentText(stored);
       return box;
     }
-    case Editor::InvType: {
+    case config::Editor::InvType: {
       QComboBox* box = comboOf({kTypeEntries[0], kTypeEntries[1]}, true);
       box->setCurrentIndex(stored == QStringLiteral("08") ? 1 : 0);
       return box;
     }
-    case Editor::MigVersion: {
-      QComboBox* box = comboOf({QStringLiteral("3.1"), QStringLiteral("4.1")}, false);
-      box->setCurrentIndex(common::trim32(stored) == QStringLiteral("4.1") ? 1 : 0);
+    case config::Editor::MigVersion: {
+      QComboBox* box = comboOf(config::messageVersions(), false);
+      box->setCurrentIndex(qMax(0, config::messageVersions().indexOf(common::trim32(stored))));
       return box;
     }
-    case Editor::Number: {
+    case config::Editor::Number: {
       auto* edit = new QLineEdit(numberDisplay(stored));
       edit->setValidator(new QIntValidator(0, 99, edit));
       QObject::connect(edit, &QLineEdit::editingFinished, edit,
                        [edit] { edit->setText(numberDisplay(edit->text())); });
       return edit;
     }
-    case Editor::Password:
+    case config::Editor::Password:
       return passwordEditor(stored);
-    case Editor::Text:
+    case config::Editor::Text:
       break;
   }
   return new QLineEdit(stored);
 }
 
-int ParmGrid::rowOf(const QString& key) const {
+int SettingsGrid::rowOf(const QString& key) const {
   for (int row = 0; row < rowCount(); ++row) {
     if (item(row, 0)->data(Qt::UserRole).toString().compare(key, Qt::CaseInsensitive) == 0) {
       return row;
@@ -160,19 +127,14 @@ int ParmGrid::rowOf(const QString& key) const {
   return -1;
 }
 
-QString ParmGrid::rawValue(int row) const {
+QString SettingsGrid::rawValue(int row) const {
   QWidget* editor = cellWidget(row, 1);
   if (auto* box = qobject_cast<QComboBox*>(editor)) return box->currentText();
   const QString text = static_cast<QLineEdit*>(editor)->text();
-  return m_kinds.at(static_cast<size_t>(row)) == Editor::Number ? numberValue(text) : text;
+  return m_kinds.at(static_cast<size_t>(row)) == config::Editor::Number ? numberValue(text) : text;
 }
 
-QString ParmGrid::nstr(const QString& key) const {
-  const int row = rowOf(key);
-  return row < 0 ? QString() : common::trim32(rawValue(row));
-}
-
-config::PageRows ParmGrid::pageRows() const {
+config::PageRows SettingsGrid::pageRows() const {
   config::PageRows rows;
   for (int row = 0; row < rowCount(); ++row) {
     rows.insert(item(row, 0)->data(Qt::UserRole).toString(), common::trim32(rawValue(row)));
@@ -180,7 +142,7 @@ config::PageRows ParmGrid::pageRows() const {
   return rows;
 }
 
-void ParmGrid::setRowText(const QString& key, const QString& text) {
+void SettingsGrid::setRowText(const QString& key, const QString& text) {
   const int row = rowOf(key);
   if (row < 0) return;
   QWidget* editor = cellWidget(row, 1);
@@ -196,12 +158,12 @@ void ParmGrid::setRowText(const QString& key, const QString& text) {
   }
 }
 
-QWidget* ParmGrid::editorOf(const QString& key) const {
+QWidget* SettingsGrid::editorOf(const QString& key) const {
   const int row = rowOf(key);
   return row < 0 ? nullptr : cellWidget(row, 1);
 }
 
-QStringList ParmGrid::keys() const {
+QStringList SettingsGrid::keys() const {
   QStringList names;
   for (int row = 0; row < rowCount(); ++row) {
     names << item(row, 0)->data(Qt::UserRole).toString();
@@ -209,7 +171,7 @@ QStringList ParmGrid::keys() const {
   return names;
 }
 
-QString ParmGrid::captionOf(const QString& key) const {
+QString SettingsGrid::captionOf(const QString& key) const {
   const int row = rowOf(key);
   return row < 0 ? QString() : item(row, 0)->text();
 }

@@ -1,7 +1,8 @@
 #include "ConfigTestSupport.h"
 #include "common/TextRules.h"
 #include "config/ConfigError.h"
-#include "config/StoreConfig.h"
+#include "config/SettingsReader.h"
+#include "config/StoreConnections.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -11,12 +12,12 @@
 namespace dt::config {
 namespace {
 
-class StoreConfigTest : public ::testing::Test {
+class SettingsReaderTest : public ::testing::Test {
  protected:
-  StoreConfig read(const QByteArray& body) {
+  Settings read(const QByteArray& body) {
     const QString path = m_dir.filePath(QStringLiteral("dt.ini"));
     test::writeBytes(path, "[DT]\r\n" + body);
-    return readStoreConfig(path);
+    return readSettings(path);
   }
   QTemporaryDir m_dir;
 };
@@ -24,10 +25,10 @@ class StoreConfigTest : public ::testing::Test {
 struct ReadingCase {
   const char* name;
   QByteArray body;
-  std::function<void(const StoreConfig&)> check;
+  std::function<void(const Settings&)> check;
 };
 
-TEST_F(StoreConfigTest, StartUpReadingTurnsKeysIntoRunningValues) {
+TEST_F(SettingsReaderTest, StartUpReadingTurnsKeysIntoRunningValues) {
   const ReadingCase cases[] = {
       {"blBAK lower case is off", "blBAK=y\r\n", [](auto& c) { EXPECT_FALSE(c.blBAK); }},
       {"blBAK Y is on", "blBAK=Y\r\n", [](auto& c) { EXPECT_TRUE(c.blBAK); }},
@@ -123,20 +124,20 @@ TEST_F(StoreConfigTest, StartUpReadingTurnsKeysIntoRunningValues) {
   }
 }
 
-TEST_F(StoreConfigTest, MissingFileLeavesTheDefaults) {
-  const StoreConfig c = readStoreConfig(m_dir.filePath(QStringLiteral("absent.ini")));
+TEST_F(SettingsReaderTest, MissingFileLeavesTheDefaults) {
+  const Settings c = readSettings(m_dir.filePath(QStringLiteral("absent.ini")));
   EXPECT_EQ(c.stno, QString());
   EXPECT_EQ(c.prmin, 1);
   EXPECT_EQ(c.eInvType, QStringLiteral("07"));
 }
 
-TEST_F(StoreConfigTest, NumberThatIsNotWholeStopsTheReadingThere) {
+TEST_F(SettingsReaderTest, NumberThatIsNotWholeStopsTheReadingThere) {
   const QString path = m_dir.filePath(QStringLiteral("dt.ini"));
   test::writeBytes(path, "[DT]\r\nSTNO=001\r\nPRMIN=abc\r\nPRHR=5\r\nOUTimer=3\r\n");
-  StoreConfig c;
+  Settings c;
   c.prhr = 42;
   try {
-    readStoreConfigInto(path, c);
+    readSettingsInto(path, c);
     FAIL() << "no conversion error";
   } catch (const ConfigError& e) {
     EXPECT_TRUE(e.message().contains(QStringLiteral("PRMIN")));
@@ -168,8 +169,8 @@ TEST(TextRules, WholeNumbersAndTrimming) {
   EXPECT_EQ(common::trim32(QStringLiteral("\t\x01 a b \r\n\0")), QStringLiteral("a b"));
 }
 
-StoreConfig complete() {
-  StoreConfig c;
+Settings complete() {
+  Settings c;
   c.stno = QStringLiteral("001");
   c.macid = QStringLiteral("01");
   c.svr1 = QStringLiteral("hq");
@@ -182,24 +183,24 @@ StoreConfig complete() {
 TEST(RequiredValues, MessageListsTheMissingValuesInOrder) {
   EXPECT_EQ(requiredValuesMessage(complete()), QString());
 
-  StoreConfig noMacid = complete();
+  Settings noMacid = complete();
   noMacid.macid = QStringLiteral("  ");
   EXPECT_EQ(requiredValuesMessage(noMacid), QStringLiteral("[機號]參數未輸入!\n\r"));
 
-  StoreConfig noServer2 = complete();
+  Settings noServer2 = complete();
   noServer2.svr2.clear();  // the local server is not checked
   EXPECT_EQ(requiredValuesMessage(noServer2), QString());
 
-  EXPECT_EQ(requiredValuesMessage(StoreConfig()), QStringLiteral("[店號]參數未輸入!!\n\r"
-                                                                 "[機號]參數未輸入!\n\r"
-                                                                 "[遠端伺服器]參數未輸入!\n\r"
-                                                                 "[遠端資料庫]參數未輸入!\n\r"
-                                                                 "[本機資料庫]參數未輸入!\n\r"
-                                                                 "[計時器]未輸入!\n\r"));
+  EXPECT_EQ(requiredValuesMessage(Settings()), QStringLiteral("[店號]參數未輸入!!\n\r"
+                                                              "[機號]參數未輸入!\n\r"
+                                                              "[遠端伺服器]參數未輸入!\n\r"
+                                                              "[遠端資料庫]參數未輸入!\n\r"
+                                                              "[本機資料庫]參數未輸入!\n\r"
+                                                              "[計時器]未輸入!\n\r"));
 }
 
 TEST(ConnectionSettingsFromConfig, LocalAndRemoteTakeTheirOwnServerAndDatabase) {
-  StoreConfig c = complete();
+  Settings c = complete();
   c.svr2 = QStringLiteral("sqlite");
   c.dbnm2 = QStringLiteral("store.db");
   c.admpar = QStringLiteral("user1");

@@ -4,8 +4,8 @@
 #include "DialogTestSupport.h"
 #include "config/IniFile.h"
 #include "logs/StartLog.h"
-#include "screens/ParmGrid.h"
-#include "screens/TFrmParm.h"
+#include "screens/ParametersDialog.h"
+#include "screens/SettingsGrid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,12 +23,12 @@ const QString kParam = QStringLiteral("參數設定");
 const QString kEInv = QStringLiteral("電子發票");
 const QString kTitle = QStringLiteral("資料傳輸程式v2.0_170203");
 
-class TFrmParmTest : public test::StoreDbTest {
+class ParametersDialogTest : public test::StoreDbTest {
  protected:
-  TFrmParm::Hooks hooks() {
-    TFrmParm::Hooks h;
-    h.chkTable = [](db::Connection& local) { schema::ChkTable(local); };
-    h.saveFirstLog = [](state::AppState& s, const QString& str) {
+  ParametersDialog::Hooks hooks() {
+    ParametersDialog::Hooks h;
+    h.createOrUpgradeTables = [](db::Connection& local) { schema::ChkTable(local); };
+    h.writeStartLog = [](state::AppState& s, const QString& str) {
       logs::StartLogPlatform platform;
       platform.localAddresses = [] { return QStringList{QStringLiteral("10.1.2.3")}; };
       logs::SaveFirstLog(s, str, platform);
@@ -47,10 +47,10 @@ class TFrmParmTest : public test::StoreDbTest {
                                        QStringLiteral("<absent>"));
   }
   void set(const char* key, const QString& text) {
-    parm.VGrid->setRowText(QString::fromLatin1(key), text);
+    parm.grid->setRowText(QString::fromLatin1(key), text);
   }
   QString shown(const char* key) const {
-    QWidget* editor = parm.VGrid->editorOf(QString::fromLatin1(key));
+    QWidget* editor = parm.grid->editorOf(QString::fromLatin1(key));
     if (auto* box = qobject_cast<QComboBox*>(editor)) return box->currentText();
     return editor ? static_cast<QLineEdit*>(editor)->text() : QStringLiteral("<no row>");
   }
@@ -60,43 +60,42 @@ class TFrmParmTest : public test::StoreDbTest {
   }
 
   QStringList titles;
-  TFrmParm parm{state(), hooks(), &window};
+  ParametersDialog parm{state(), hooks(), &window};
 };
 
-TEST_F(TFrmParmTest, PagesShowTheirRowsInOrderWithTheStoredValues) {
+TEST_F(ParametersDialogTest, PagesShowTheirRowsInOrderWithTheStoredValues) {
   writeConfig(
       "[DT]\r\nSTNO=001\r\nprmin=5\r\ntrnochk=Y\r\neInvType=08\r\neMIG=4.1\r\n"
       "eFTPPWD=secret\r\n");
   parm.show();
   EXPECT_EQ(parm.windowTitle(), kParam);
-  EXPECT_EQ(parm.ListBox1->currentItem()->text(), kParam);
-  EXPECT_EQ(parm.pageMark(), TFrmParm::kParamPage);
-  EXPECT_EQ(parm.VGrid->keys(),
+  EXPECT_EQ(parm.pageList->currentItem()->text(), kParam);
+  EXPECT_EQ(parm.shownPage(), config::Page::Parameters);
+  EXPECT_EQ(parm.grid->keys(),
             QStringList({"STNO", "BSTNO", "MACID", "SVR1", "DBNM1", "SVR2", "DBNM2", "trnochk",
                          "PRMIN", "PRHR", "spbyst", "blBAK", "WCusNO", "WHouse"}));
-  EXPECT_EQ(parm.VGrid->captionOf(QStringLiteral("PRMIN")), QStringLiteral("傳送提前時間(分鐘)"));
+  EXPECT_EQ(parm.grid->captionOf(QStringLiteral("PRMIN")), QStringLiteral("傳送提前時間(分鐘)"));
   EXPECT_EQ(shown("STNO"), QStringLiteral("001"));
   EXPECT_EQ(shown("PRMIN"), QStringLiteral("05"));  // format "00"
   EXPECT_EQ(shown("PRHR"), QString());
   EXPECT_EQ(shown("trnochk"), QStringLiteral("Y"));
-  EXPECT_TRUE(
-      qobject_cast<QComboBox*>(parm.VGrid->editorOf(QStringLiteral("blBAK")))->isEditable());
+  EXPECT_TRUE(qobject_cast<QComboBox*>(parm.grid->editorOf(QStringLiteral("blBAK")))->isEditable());
 
-  parm.choosePage(kEInv);
-  EXPECT_EQ(parm.pageMark(), TFrmParm::kEInvPage);
-  EXPECT_EQ(parm.VGrid->keys(), QStringList({"eInvPath", "eInvType", "eMIG", "eFTPIP", "eFTPPath",
-                                             "eFTPACC", "eFTPPWD"}));
-  EXPECT_EQ(parm.VGrid->captionOf(QStringLiteral("eMIG")), QStringLiteral("電子發票訊息版本"));
+  parm.choosePage(config::Page::EInvoice);
+  EXPECT_EQ(parm.shownPage(), config::Page::EInvoice);
+  EXPECT_EQ(parm.grid->keys(), QStringList({"eInvPath", "eInvType", "eMIG", "eFTPIP", "eFTPPath",
+                                            "eFTPACC", "eFTPPWD"}));
+  EXPECT_EQ(parm.grid->captionOf(QStringLiteral("eMIG")), QStringLiteral("電子發票訊息版本"));
   EXPECT_EQ(shown("eInvType"), QStringLiteral("08:特種稅額計算之電子發票"));
   EXPECT_EQ(shown("eMIG"), QStringLiteral("4.1"));
-  auto* mig = qobject_cast<QComboBox*>(parm.VGrid->editorOf(QStringLiteral("eMIG")));
+  auto* mig = qobject_cast<QComboBox*>(parm.grid->editorOf(QStringLiteral("eMIG")));
   ASSERT_NE(mig, nullptr);
   EXPECT_FALSE(mig->isEditable());
   EXPECT_EQ(mig->count(), 2);
   EXPECT_EQ(mig->itemText(0), QStringLiteral("3.1"));
 
   // The FTP password is masked and shown only on request.
-  auto* ftpPwd = qobject_cast<QLineEdit*>(parm.VGrid->editorOf(QStringLiteral("eFTPPWD")));
+  auto* ftpPwd = qobject_cast<QLineEdit*>(parm.grid->editorOf(QStringLiteral("eFTPPWD")));
   ASSERT_NE(ftpPwd, nullptr);
   EXPECT_EQ(ftpPwd->text(), QStringLiteral("secret"));
   EXPECT_EQ(ftpPwd->echoMode(), QLineEdit::Password);
@@ -108,12 +107,12 @@ TEST_F(TFrmParmTest, PagesShowTheirRowsInOrderWithTheStoredValues) {
   EXPECT_EQ(ftpPwd->echoMode(), QLineEdit::Password);
 }
 
-TEST_F(TFrmParmTest, InvoiceTypeShowsTheGeneralEntryForAnythingButExactly08) {
+TEST_F(ParametersDialogTest, InvoiceTypeShowsTheGeneralEntryForAnythingButExactly08) {
   for (const char* stored : {"07", "", "8", "09"}) {
     SCOPED_TRACE(stored);
     writeConfig(QByteArray("[DT]\r\neInvType=") + stored + "\r\n");
     parm.show();
-    parm.choosePage(kEInv);
+    parm.choosePage(config::Page::EInvoice);
     EXPECT_EQ(shown("eInvType"), QStringLiteral("07:一般稅額計算之電子發票"));
     parm.hide();
   }
@@ -121,7 +120,7 @@ TEST_F(TFrmParmTest, InvoiceTypeShowsTheGeneralEntryForAnythingButExactly08) {
 
 // Confirming writes the page and hands every value to the running program at once: the
 // connection labels, the title suffix, an emptied lead time as 0.
-TEST_F(TFrmParmTest, ConfirmSavesThePageAndUpdatesTheRunningValues) {
+TEST_F(ParametersDialogTest, ConfirmSavesThePageAndUpdatesTheRunningValues) {
   writeConfig("[DT]\r\nSTNO=001\r\nPRMIN=5\r\nblBAK=N\r\nOUTimer=5\r\n");
   parm.show();
   set("PRMIN", QString());
@@ -130,19 +129,19 @@ TEST_F(TFrmParmTest, ConfirmSavesThePageAndUpdatesTheRunningValues) {
   set("MACID", QStringLiteral("02"));
   set("blBAK", QStringLiteral("Y"));
   set("PRHR", QStringLiteral("07"));
-  parm.BtnOK->click();
+  parm.okButton->click();
   EXPECT_EQ(texts(Kind::Information), QStringList{QStringLiteral(" 傳輸參數設定完成 !! ")});
   EXPECT_FALSE(parm.isVisible());
   EXPECT_EQ(value("PRMIN"), QString());
   EXPECT_EQ(value("SVR1"), QStringLiteral("head"));
   EXPECT_EQ(value("PRHR"), QStringLiteral("7"));
   EXPECT_EQ(value("OUTimer"), QStringLiteral("5"));  // not a key of the dialog
-  EXPECT_EQ(state().prmin, 0);
-  EXPECT_EQ(state().prhr, 7);
-  EXPECT_EQ(state().svrIP1, QStringLiteral("head"));
-  EXPECT_EQ(state().dbnm1, QStringLiteral("hq"));
-  EXPECT_EQ(state().macid, QStringLiteral("02"));
-  EXPECT_TRUE(state().blBAK);
+  EXPECT_EQ(state().settings.prmin, 0);
+  EXPECT_EQ(state().settings.prhr, 7);
+  EXPECT_EQ(state().settings.svr1, QStringLiteral("head"));
+  EXPECT_EQ(state().settings.dbnm1, QStringLiteral("hq"));
+  EXPECT_EQ(state().settings.macid, QStringLiteral("02"));
+  EXPECT_TRUE(state().settings.blBAK);
   ASSERT_FALSE(titles.isEmpty());
   EXPECT_EQ(titles.last(), kTitle + QStringLiteral("(備援模式)"));
 
@@ -155,42 +154,42 @@ TEST_F(TFrmParmTest, ConfirmSavesThePageAndUpdatesTheRunningValues) {
 
 // Leaving a page by the list stores it even when the dialog is then left with 離開;
 // 離開 itself stores nothing.
-TEST_F(TFrmParmTest, PageChangeSavesAndExitDoesNot) {
+TEST_F(ParametersDialogTest, PageChangeSavesAndExitDoesNot) {
   writeConfig("[DT]\r\nSTNO=001\r\neInvPath=/old\r\n");
   parm.show();
   set("STNO", QStringLiteral("002"));
-  parm.choosePage(kEInv);
+  parm.choosePage(config::Page::EInvoice);
   EXPECT_EQ(value("STNO"), QStringLiteral("002"));
-  EXPECT_EQ(state().stno, QStringLiteral("002"));
+  EXPECT_EQ(state().settings.stno, QStringLiteral("002"));
   set("eInvPath", QStringLiteral("/new"));
-  parm.BtnExit->click();
+  parm.exitButton->click();
   EXPECT_FALSE(parm.isVisible());
   EXPECT_EQ(value("eInvPath"), QStringLiteral("/old"));
   EXPECT_TRUE(op.messages.empty());
 }
 
-TEST_F(TFrmParmTest, MessageVersionRowIsSavedAndApplied) {
+TEST_F(ParametersDialogTest, MessageVersionRowIsSavedAndApplied) {
   writeConfig("[DT]\r\neMIG=3.1\r\n");
   parm.show();
-  parm.choosePage(kEInv);
+  parm.choosePage(config::Page::EInvoice);
   set("eInvType", QStringLiteral("08:特種稅額計算之電子發票"));
   set("eMIG", QStringLiteral("4.1"));
   set("eFTPPWD", QStringLiteral("pw"));
-  parm.BtnOK->click();
+  parm.okButton->click();
   EXPECT_EQ(value("eMIG"), QStringLiteral("4.1"));
   EXPECT_EQ(value("eInvType"), QStringLiteral("08"));
-  EXPECT_EQ(state().eMIG, QStringLiteral("4.1"));
-  EXPECT_EQ(state().eInvType, QStringLiteral("08"));
-  EXPECT_EQ(state().eFTPPWD, QStringLiteral("pw"));
+  EXPECT_EQ(state().settings.eMIG, QStringLiteral("4.1"));
+  EXPECT_EQ(state().settings.eInvType, QStringLiteral("08"));
+  EXPECT_EQ(state().settings.eFTPPWD, QStringLiteral("pw"));
 }
 
 // A type typed without its colon gives an empty type: written empty, the warning shown,
 // the FTP keys (and the version after the type) untouched, the dialog open on its page.
-TEST_F(TFrmParmTest, TypeWithoutColonAbortsWithTheFtpKeysUntouched) {
+TEST_F(ParametersDialogTest, TypeWithoutColonAbortsWithTheFtpKeysUntouched) {
   writeConfig("[DT]\r\neInvType=08\r\neMIG=3.1\r\neFTPIP=old.host\r\neFTPACC=acc\r\n");
-  state().eInvType = QStringLiteral("08");
+  state().settings.eInvType = QStringLiteral("08");
   parm.show();
-  parm.choosePage(kEInv);
+  parm.choosePage(config::Page::EInvoice);
   set("eInvType", QStringLiteral("07"));
   set("eMIG", QStringLiteral("4.1"));
   set("eFTPIP", QStringLiteral("new.host"));
@@ -199,63 +198,63 @@ TEST_F(TFrmParmTest, TypeWithoutColonAbortsWithTheFtpKeysUntouched) {
     SCOPED_TRACE(byConfirm);
     op.messages.clear();
     if (byConfirm) {
-      parm.BtnOK->click();
+      parm.okButton->click();
     } else {
-      parm.choosePage(kParam);
+      parm.choosePage(config::Page::Parameters);
     }
     EXPECT_EQ(texts(Kind::Warning),
               QStringList{QStringLiteral("儲存失敗!! 發票類型無法正確存檔，將影響發票上傳功能!!")});
     EXPECT_TRUE(texts(Kind::Information).isEmpty());
     EXPECT_TRUE(parm.isVisible());
-    EXPECT_EQ(parm.pageMark(), TFrmParm::kEInvPage);
-    EXPECT_EQ(parm.ListBox1->currentRow(), 1);
+    EXPECT_EQ(parm.shownPage(), config::Page::EInvoice);
+    EXPECT_EQ(parm.pageList->currentRow(), 1);
     EXPECT_EQ(shown("eFTPIP"), QStringLiteral("new.host"));  // the operator's rows stay
     EXPECT_EQ(value("eInvType"), QString());
     EXPECT_EQ(value("eInvPath"), QStringLiteral("/inv"));
     EXPECT_EQ(value("eMIG"), QStringLiteral("3.1"));
     EXPECT_EQ(value("eFTPIP"), QStringLiteral("old.host"));
     EXPECT_EQ(value("eFTPACC"), QStringLiteral("acc"));
-    EXPECT_EQ(state().eFTPIP, QString());
-    EXPECT_EQ(state().eInvPath, QStringLiteral("/inv"));
+    EXPECT_EQ(state().settings.eFTPIP, QString());
+    EXPECT_EQ(state().settings.eInvPath, QStringLiteral("/inv"));
   }
 }
 
 // A number row that is not a whole number: the key is written, then the conversion error
 // reaches the general error box and ends the save; the dialog stays.
-TEST_F(TFrmParmTest, NumberThatIsNotWholeEndsTheSaveAfterWritingIt) {
+TEST_F(ParametersDialogTest, NumberThatIsNotWholeEndsTheSaveAfterWritingIt) {
   writeConfig("[DT]\r\nPRMIN=x1\r\nspbyst=N\r\n");
   parm.show();
   EXPECT_EQ(shown("PRMIN"), QStringLiteral("x1"));
   set("spbyst", QStringLiteral("Y"));
-  parm.BtnOK->click();
+  parm.okButton->click();
   EXPECT_EQ(texts(Kind::Error).size(), 1);
   EXPECT_TRUE(texts(Kind::Information).isEmpty());
   EXPECT_TRUE(parm.isVisible());
   EXPECT_EQ(value("PRMIN"), QStringLiteral("x1"));
   EXPECT_EQ(value("spbyst"), QStringLiteral("N"));
-  EXPECT_FALSE(state().spbyst);
+  EXPECT_FALSE(state().settings.spbyst);
 }
 
 // A PC without configuration file: the empty file appears at once; each save of that
 // opening connects with the saved local settings, makes the tables and writes a start row.
-TEST_F(TFrmParmTest, FirstTimeSetupBootstrapsAndLogsOnEverySave) {
-  state().svrIP2.clear();
-  state().dbnm2.clear();
+TEST_F(ParametersDialogTest, FirstTimeSetupBootstrapsAndLogsOnEverySave) {
+  state().settings.svr2.clear();
+  state().settings.dbnm2.clear();
   parm.show();
   ASSERT_TRUE(QFileInfo::exists(path()));
   EXPECT_EQ(QFileInfo(path()).size(), 0);
-  EXPECT_TRUE(parm.blFirst());
+  EXPECT_TRUE(parm.isFirstSetup());
   set("STNO", QStringLiteral("001"));
   set("MACID", QStringLiteral("01"));
   set("SVR2", QStringLiteral("sqlite"));
   set("DBNM2", QStringLiteral("store.db"));
-  parm.choosePage(kEInv);
-  EXPECT_EQ(parm.pageMark(), TFrmParm::kEInvPage);
+  parm.choosePage(config::Page::EInvoice);
+  EXPECT_EQ(parm.shownPage(), config::Page::EInvoice);
   EXPECT_FALSE(state().local.isOpen());  // closed again after the setup
   EXPECT_TRUE(op.messages.empty());
 
   set("eInvType", QStringLiteral("07:一般稅額計算之電子發票"));
-  parm.BtnOK->click();
+  parm.okButton->click();
   EXPECT_FALSE(parm.isVisible());
   EXPECT_FALSE(state().local.isOpen());
 
@@ -276,39 +275,39 @@ TEST_F(TFrmParmTest, FirstTimeSetupBootstrapsAndLogsOnEverySave) {
   // The mark lives for one opening: shown again with the file there, no more start rows.
   state().local.close();
   parm.show();
-  EXPECT_FALSE(parm.blFirst());
-  parm.BtnOK->click();
+  EXPECT_FALSE(parm.isFirstSetup());
+  parm.okButton->click();
   state().local.open();
   EXPECT_EQ(startRows(QStringLiteral("DT-170203 首次設參數")), 2);
 }
 
-TEST_F(TFrmParmTest, FirstTimeSetupThatCannotConnectWarnsAndStays) {
+TEST_F(ParametersDialogTest, FirstTimeSetupThatCannotConnectWarnsAndStays) {
   parm.show();
   set("STNO", QStringLiteral("001"));
   set("SVR2", QStringLiteral("sqlite"));
   set("DBNM2", dir.filePath(QStringLiteral("missing/folder/store.db")));
-  parm.choosePage(kEInv);
+  parm.choosePage(config::Page::EInvoice);
   EXPECT_EQ(texts(Kind::Warning),
             QStringList{QStringLiteral("連線失敗! 請檢查連線參數是否設定正確!")});
-  EXPECT_EQ(parm.pageMark(), TFrmParm::kParamPage);
-  EXPECT_EQ(parm.ListBox1->currentRow(), 0);
+  EXPECT_EQ(parm.shownPage(), config::Page::Parameters);
+  EXPECT_EQ(parm.pageList->currentRow(), 0);
   EXPECT_EQ(value("STNO"), QStringLiteral("001"));  // keys before the failure stay written
   op.messages.clear();
-  parm.BtnOK->click();
+  parm.okButton->click();
   EXPECT_TRUE(parm.isVisible());
   EXPECT_TRUE(texts(Kind::Information).isEmpty());
 }
 
 // The file deleted while the dialog is open: the save writes the six fresh lines only.
-TEST_F(TFrmParmTest, FileGoneWhileOpenGetsTheFreshLinesOnly) {
+TEST_F(ParametersDialogTest, FileGoneWhileOpenGetsTheFreshLinesOnly) {
   writeConfig("[DT]\r\nSTNO=001\r\n");
   parm.show();
   set("STNO", QStringLiteral("009"));
   QFile::remove(path());
-  parm.BtnOK->click();
+  parm.okButton->click();
   EXPECT_EQ(value("SVR1"), QString());
   EXPECT_EQ(value("STNO"), QStringLiteral("<absent>"));
-  EXPECT_EQ(state().stno, QStringLiteral("001"));
+  EXPECT_EQ(state().settings.stno, QStringLiteral("001"));
   EXPECT_FALSE(parm.isVisible());
 }
 

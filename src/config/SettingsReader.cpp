@@ -1,0 +1,85 @@
+#include "config/SettingsReader.h"
+
+#include "common/TextRules.h"
+#include "config/IniFile.h"
+#include "config/SettingsTable.h"
+
+namespace dt::config {
+namespace {
+
+bool isBlank(const QString& text) { return common::trim32(text).isEmpty(); }
+
+// The value of one key from the text the file holds; `read` holds the keys read before it,
+// `fallback` the setting's default.
+struct KeyReader {
+  const Setting& setting;
+  const QString& text;
+  const Settings& read;
+
+  QString operator()(const QString& fallback) const {
+    switch (setting.reading) {
+      case Reading::Trimmed:
+        return common::trim32(text);
+      case Reading::OrDefault:
+        return isBlank(text) ? fallback : text;
+      case Reading::TrimmedOrDefault:
+        return common::trim32(isBlank(text) ? fallback : text);
+      case Reading::OrStoreNumber:
+        return isBlank(text) ? read.stno : text;
+      case Reading::MessageVersion: {
+        const QString version = common::trim32(isBlank(text) ? fallback : text);
+        checkMessageVersion(setting, version);
+        return version;
+      }
+      default:
+        return text;
+    }
+  }
+  int operator()(int fallback) const {
+    const QString number = common::trim32(text);
+    return number.isEmpty() ? fallback : common::strToInt(number, setting.key);
+  }
+  bool operator()(bool) const {
+    switch (setting.reading) {
+      case Reading::YesAnyCase:
+        return common::trim32(text).compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0;
+      case Reading::UnlessNo:
+        return common::trim32(text).compare(QStringLiteral("N"), Qt::CaseInsensitive) != 0;
+      default:
+        return text == QStringLiteral("Y");
+    }
+  }
+};
+
+}  // namespace
+
+void readSettingsInto(const QString& path, Settings& values) {
+  const IniFile ini(path);
+  const QString section = QString::fromLatin1(kConfigSection);
+  const Settings defaults;
+  for (const Setting& setting : settingsTable()) {
+    const QString text = ini.value(section, setting.key);
+    const KeyReader reader{setting, text, values};
+    std::visit([&](auto member) { values.*member = reader(defaults.*member); }, setting.member);
+  }
+}
+
+Settings readSettings(const QString& path) {
+  Settings values;
+  readSettingsInto(path, values);
+  return values;
+}
+
+QString requiredValuesMessage(const Settings& c) {
+  const QString end = QStringLiteral("\n\r");
+  QString text;
+  if (isBlank(c.stno)) text = QStringLiteral("[店號]參數未輸入!!") + end;
+  if (isBlank(c.macid)) text += QStringLiteral("[機號]參數未輸入!") + end;
+  if (isBlank(c.svr1)) text += QStringLiteral("[遠端伺服器]參數未輸入!") + end;
+  if (isBlank(c.dbnm1)) text += QStringLiteral("[遠端資料庫]參數未輸入!") + end;
+  if (isBlank(c.dbnm2)) text += QStringLiteral("[本機資料庫]參數未輸入!") + end;
+  if (isBlank(c.outTimer)) text += QStringLiteral("[計時器]未輸入!") + end;
+  return text;
+}
+
+}  // namespace dt::config
