@@ -103,7 +103,7 @@ void TFrmParm::showEvent(QShowEvent* event) {
   m_blFirst = false;
   selectEntry(kParamPage);
   m_guard.run([this] { LoadParam(kParamName); });
-  workareacenter(*this);
+  centreOnScreen(*this);
 }
 
 void TFrmParm::LoadParam(const QString& stab) {

@@ -64,12 +64,12 @@ void applyStoreConfig(state::AppState& s, const config::StoreConfig& c) {
 Startup::Startup(state::AppState& state, scheduler::Scheduler& scheduler,
                  scheduler::ErrorBox& errors, Hooks hooks)
     : m_state(state), m_scheduler(scheduler), m_errors(errors), m_hooks(std::move(hooks)) {
-  m_timer3 = QObject::connect(&m_state.timer3, &QTimer::timeout, [this] { Timer3Timer(); });
+  m_startUpStep = QObject::connect(&m_state.timer3, &QTimer::timeout, [this] { runStartUpStep(); });
 }
 
-Startup::~Startup() { QObject::disconnect(m_timer3); }
+Startup::~Startup() { QObject::disconnect(m_startUpStep); }
 
-Startup::Outcome Startup::FormCreate() {
+Startup::Outcome Startup::run() {
   Outcome outcome = Outcome::Failed;
   m_errors.guarded([this, &outcome] {
     if (!config::configFileExists(m_state.configPath)) {
@@ -111,7 +111,7 @@ Startup::Outcome Startup::readConfiguration() {
   return Outcome::Completed;
 }
 
-void Startup::Timer3Timer() {
+void Startup::runStartUpStep() {
   m_state.timer3.stop();
   m_state.local.close();
   m_state.local.setSettings(m_state.localSettings());
@@ -125,14 +125,15 @@ void Startup::Timer3Timer() {
   }
   m_state.status.connectionLabel(StatusOutput::Label::Local, QStringLiteral("連線正常"),
                                  StatusOutput::Colour::Green);
-  m_errors.guarded([this] { startUpStep(); });
+  m_errors.guarded([this] { startScheduler(); });
 }
 
-// Steps 5 to 8 have no handling of their own: an error ends the step and the scheduler
-// stays paused.
-void Startup::startUpStep() {
-  const QDateTime serverTime = clock::hcGetDBTime(m_state.local);
-  if (m_hooks.setClientTime) m_hooks.setClientTime(serverTime);
+// The rest of the start-up step once the local connection is open: the computer's clock,
+// the schedule period, the schema check and the start of the scheduler. None of it has
+// handling of its own: an error ends the step and the scheduler stays paused.
+void Startup::startScheduler() {
+  const QDateTime serverTime = clock::readServerTime(m_state.local);
+  if (m_hooks.setComputerClock) m_hooks.setComputerClock(serverTime);
   if (!common::trim32(m_state.outEdit).isEmpty()) {
     const int minutes = common::strToInt(m_state.outEdit, QStringLiteral("OUTimer"));
     // A period the timer cannot hold is refused instead of wrapping round to a wrong one.
@@ -142,7 +143,7 @@ void Startup::startUpStep() {
     m_state.outTimer.setInterval(minutes * 60000);
   }
   if (m_hooks.chkTable) m_hooks.chkTable(m_state.local);
-  m_scheduler.BitBtn1Click();
+  m_scheduler.pauseOrResume();
 }
 
 }  // namespace dt::startup

@@ -1,7 +1,7 @@
 // The password dialog: the administrator password from the setting, compared exactly as
 // typed inside the dialog and trimmed by the caller after it closed.
 #include "DialogTestSupport.h"
-#include "screens/TFrmPwd.h"
+#include "screens/PasswordDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,25 +12,25 @@ namespace {
 using Kind = test::MessageRecorder::Kind;
 const QString kWrong = QStringLiteral(" 密碼錯誤，請重新輸入 !! ");
 
-class TFrmPwdTest : public test::StoreDbTest {
+class PasswordDialogTest : public test::StoreDbTest {
  protected:
   void SetUp() override {
     StoreDbTest::SetUp();
     state().admPwd = QStringLiteral("Store#9");
   }
-  TFrmPwd pwd{state(), &window};
+  PasswordDialog pwd{state(), &window};
 };
 
-TEST_F(TFrmPwdTest, LooksAsTheProgramHasIt) {
+TEST_F(PasswordDialogTest, LooksAsTheProgramHasIt) {
   EXPECT_EQ(pwd.windowTitle(), QStringLiteral("輸入視窗"));
-  EXPECT_EQ(pwd.PwdEdit->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(pwd.BtnOK->text(), QStringLiteral("確定(&O)"));
-  EXPECT_EQ(pwd.BtnExit->text(), QStringLiteral("離開(&X)"));
+  EXPECT_EQ(pwd.passwordField->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(pwd.okButton->text(), QStringLiteral("確定(&O)"));
+  EXPECT_EQ(pwd.exitButton->text(), QStringLiteral("離開(&X)"));
 }
 
 // Inside the dialog the text counts exactly as typed: another letter case or a blank after
 // it is refused, the dialog stays open and keeps the text.
-TEST_F(TFrmPwdTest, ChecksTheTypedTextExactly) {
+TEST_F(PasswordDialogTest, ChecksTheTypedTextExactly) {
   struct Case {
     const char* typed;
     bool accepted;
@@ -44,45 +44,45 @@ TEST_F(TFrmPwdTest, ChecksTheTypedTextExactly) {
     SCOPED_TRACE(c.typed);
     op.messages.clear();
     pwd.show();
-    EXPECT_EQ(pwd.PwdEdit->text(), QString());  // emptied at every showing
-    pwd.PwdEdit->setText(QString::fromUtf8(c.typed));
-    pwd.BtnOK->click();
+    EXPECT_EQ(pwd.passwordField->text(), QString());  // emptied at every showing
+    pwd.passwordField->setText(QString::fromUtf8(c.typed));
+    pwd.okButton->click();
     EXPECT_EQ(pwd.isVisible(), !c.accepted);
-    EXPECT_EQ(pwd.PwdEdit->text(), QString::fromUtf8(c.typed));
+    EXPECT_EQ(pwd.passwordField->text(), QString::fromUtf8(c.typed));
     EXPECT_EQ(texts(Kind::Warning), c.accepted ? QStringList() : QStringList{kWrong});
     pwd.hide();
   }
 }
 
-TEST_F(TFrmPwdTest, EnterInTheFieldChecksOnce) {
+TEST_F(PasswordDialogTest, EnterInTheFieldChecksOnce) {
   pwd.show();
-  pwd.PwdEdit->setText(QStringLiteral("nope"));
-  Q_EMIT pwd.PwdEdit->returnPressed();
+  pwd.passwordField->setText(QStringLiteral("nope"));
+  Q_EMIT pwd.passwordField->returnPressed();
   EXPECT_EQ(texts(Kind::Warning), QStringList{kWrong});
   EXPECT_TRUE(pwd.isVisible());
 }
 
 // The caller's check trims: a password with a trailing blank, refused by 確定, opens the
 // way when the dialog is closed by its close box. 離開 empties the field.
-TEST_F(TFrmPwdTest, CallerTrimsWhatTheDialogLeft) {
-  test::onModal<TFrmPwd>([](TFrmPwd& d) {
-    d.PwdEdit->setText(QStringLiteral("Store#9 "));
-    d.BtnOK->click();
+TEST_F(PasswordDialogTest, CallerTrimsWhatTheDialogLeft) {
+  test::onModal<PasswordDialog>([](PasswordDialog& d) {
+    d.passwordField->setText(QStringLiteral("Store#9 "));
+    d.okButton->click();
     d.close();
   });
   EXPECT_TRUE(passwordGiven(pwd, state()));
   EXPECT_EQ(texts(Kind::Warning), QStringList{kWrong});
 
-  test::onModal<TFrmPwd>([](TFrmPwd& d) {
-    d.PwdEdit->setText(QStringLiteral("Store#9"));
-    d.BtnExit->click();
+  test::onModal<PasswordDialog>([](PasswordDialog& d) {
+    d.passwordField->setText(QStringLiteral("Store#9"));
+    d.exitButton->click();
   });
   EXPECT_FALSE(passwordGiven(pwd, state()));
-  EXPECT_EQ(pwd.PwdEdit->text(), QString());
+  EXPECT_EQ(pwd.passwordField->text(), QString());
 
-  test::onModal<TFrmPwd>([](TFrmPwd& d) {
-    d.PwdEdit->setText(QStringLiteral("Store#9"));
-    d.BtnOK->click();
+  test::onModal<PasswordDialog>([](PasswordDialog& d) {
+    d.passwordField->setText(QStringLiteral("Store#9"));
+    d.okButton->click();
   });
   EXPECT_TRUE(passwordGiven(pwd, state()));
 }
