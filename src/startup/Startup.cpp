@@ -64,10 +64,11 @@ void applyStoreConfig(state::AppState& s, const config::StoreConfig& c) {
 Startup::Startup(state::AppState& state, scheduler::Scheduler& scheduler,
                  scheduler::ErrorBox& errors, Hooks hooks)
     : m_state(state), m_scheduler(scheduler), m_errors(errors), m_hooks(std::move(hooks)) {
-  m_startUpStep = QObject::connect(&m_state.timer3, &QTimer::timeout, [this] { runStartUpStep(); });
+  m_startUpStepConnection =
+      QObject::connect(&m_state.timer3, &QTimer::timeout, [this] { runStartUpStep(); });
 }
 
-Startup::~Startup() { QObject::disconnect(m_startUpStep); }
+Startup::~Startup() { QObject::disconnect(m_startUpStepConnection); }
 
 Startup::Outcome Startup::run() {
   Outcome outcome = Outcome::Failed;

@@ -73,7 +73,7 @@ class Startup {
   scheduler::ErrorBox& m_errors;
   Hooks m_hooks;
   scheduler::TaskCatalogue m_catalogue;
-  QMetaObject::Connection m_startUpStep;
+  QMetaObject::Connection m_startUpStepConnection;
 };
 
 }  // namespace dt::startup

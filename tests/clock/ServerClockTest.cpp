@@ -24,7 +24,7 @@ SystemTime utc(int y, int mo, int d, int h, int mi, int s) {
   return t;
 }
 
-TEST(setComputerClock, ServerTimePlusTheBaseBiasGivesTheUtcRecord) {
+TEST(ComputerClock, ServerTimePlusTheBaseBiasGivesTheUtcRecord) {
   struct Case {
     const char* name;
     QDateTime server;
@@ -53,7 +53,7 @@ TEST(setComputerClock, ServerTimePlusTheBaseBiasGivesTheUtcRecord) {
   }
 }
 
-TEST(setComputerClock, SwitchedOffOrWithoutATimeNothingIsSet) {
+TEST(ComputerClock, SwitchedOffOrWithoutATimeNothingIsSet) {
   dt::test::ClockRecorder setter(-480);
   setComputerClock(at(2017, 2, 3, 10, 0, 7), setter, false);
   setComputerClock(QDateTime(), setter, true);

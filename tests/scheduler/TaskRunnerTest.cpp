@@ -145,7 +145,7 @@ TEST_F(TaskRunner, AnEmptyQueueWithTheRemoteClosedChangesNothingOnScreen) {
   EXPECT_TRUE(state.timerExecTask.isActive());
 }
 
-TEST_F(TaskRunner, ExecuteTaskShowsTheCodeAndPassesRoutineErrorsOn) {
+TEST_F(TaskRunner, ExecutingATaskShowsTheCodeAndPassesRoutineErrorsOn) {
   failWith.insert(QStringLiteral("INVD0501"), QStringLiteral("壞了"));
   EXPECT_THROW(executeTask(state, registry, QStringLiteral("INVD0501")), std::runtime_error);
   EXPECT_EQ(status.activities, QStringList{QStringLiteral("INVD0501 處理中...")});

@@ -100,7 +100,7 @@ TEST_F(DialogsWiringTest, LogViewerOpensOnlyWithTheLocalConnection) {
 }
 
 // The log viewer's hidden re-send button opens the re-send dialog modally, on the viewer.
-TEST_F(DialogsWiringTest, ReSendButtonOpensTheTimeSelection) {
+TEST_F(DialogsWiringTest, ResendButtonOpensTheResendDialog) {
   openLocal();
   bool shown = false;
   test::onModal<ResendDialog>([&shown](ResendDialog& dialog) {
