@@ -18,14 +18,14 @@ class PasswordDialogTest : public test::StoreDbTest {
     StoreDbTest::SetUp();
     state().admPwd = QStringLiteral("Store#9");
   }
-  PasswordDialog pwd{state(), &window};
+  PasswordDialog passwordDialog{state(), &window};
 };
 
 TEST_F(PasswordDialogTest, LooksAsTheProgramHasIt) {
-  EXPECT_EQ(pwd.windowTitle(), QStringLiteral("輸入視窗"));
-  EXPECT_EQ(pwd.passwordField->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(pwd.okButton->text(), QStringLiteral("確定(&O)"));
-  EXPECT_EQ(pwd.exitButton->text(), QStringLiteral("離開(&X)"));
+  EXPECT_EQ(passwordDialog.windowTitle(), QStringLiteral("輸入視窗"));
+  EXPECT_EQ(passwordDialog.passwordField->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(passwordDialog.okButton->text(), QStringLiteral("確定(&O)"));
+  EXPECT_EQ(passwordDialog.exitButton->text(), QStringLiteral("離開(&X)"));
 }
 
 // Inside the dialog the text counts exactly as typed: another letter case or a blank after
@@ -43,23 +43,23 @@ TEST_F(PasswordDialogTest, ChecksTheTypedTextExactly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     op.messages.clear();
-    pwd.show();
-    EXPECT_EQ(pwd.passwordField->text(), QString());  // emptied at every showing
-    pwd.passwordField->setText(QString::fromUtf8(c.typed));
-    pwd.okButton->click();
-    EXPECT_EQ(pwd.isVisible(), !c.accepted);
-    EXPECT_EQ(pwd.passwordField->text(), QString::fromUtf8(c.typed));
+    passwordDialog.show();
+    EXPECT_EQ(passwordDialog.passwordField->text(), QString());  // emptied at every showing
+    passwordDialog.passwordField->setText(QString::fromUtf8(c.typed));
+    passwordDialog.okButton->click();
+    EXPECT_EQ(passwordDialog.isVisible(), !c.accepted);
+    EXPECT_EQ(passwordDialog.passwordField->text(), QString::fromUtf8(c.typed));
     EXPECT_EQ(texts(Kind::Warning), c.accepted ? QStringList() : QStringList{kWrong});
-    pwd.hide();
+    passwordDialog.hide();
   }
 }
 
 TEST_F(PasswordDialogTest, EnterInTheFieldChecksOnce) {
-  pwd.show();
-  pwd.passwordField->setText(QStringLiteral("nope"));
-  Q_EMIT pwd.passwordField->returnPressed();
+  passwordDialog.show();
+  passwordDialog.passwordField->setText(QStringLiteral("nope"));
+  Q_EMIT passwordDialog.passwordField->returnPressed();
   EXPECT_EQ(texts(Kind::Warning), QStringList{kWrong});
-  EXPECT_TRUE(pwd.isVisible());
+  EXPECT_TRUE(passwordDialog.isVisible());
 }
 
 // The caller's check trims: a password with a trailing blank, refused by 確定, opens the
@@ -70,21 +70,21 @@ TEST_F(PasswordDialogTest, CallerTrimsWhatTheDialogLeft) {
     d.okButton->click();
     d.close();
   });
-  EXPECT_TRUE(passwordGiven(pwd, state()));
+  EXPECT_TRUE(passwordGiven(passwordDialog, state()));
   EXPECT_EQ(texts(Kind::Warning), QStringList{kWrong});
 
   test::onModal<PasswordDialog>([](PasswordDialog& d) {
     d.passwordField->setText(QStringLiteral("Store#9"));
     d.exitButton->click();
   });
-  EXPECT_FALSE(passwordGiven(pwd, state()));
-  EXPECT_EQ(pwd.passwordField->text(), QString());
+  EXPECT_FALSE(passwordGiven(passwordDialog, state()));
+  EXPECT_EQ(passwordDialog.passwordField->text(), QString());
 
   test::onModal<PasswordDialog>([](PasswordDialog& d) {
     d.passwordField->setText(QStringLiteral("Store#9"));
     d.okButton->click();
   });
-  EXPECT_TRUE(passwordGiven(pwd, state()));
+  EXPECT_TRUE(passwordGiven(passwordDialog, state()));
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ class ResendDialogTest : public test::StoreDbTest {
     dialog.slipButton->click();
   }
 
-  PasswordDialog pwd{state(), &window};
-  TransferLogViewer log{state(), pwd, &window};
+  PasswordDialog passwordDialog{state(), &window};
+  TransferLogViewer log{state(), passwordDialog, &window};
   ResendDialog dialog{state(), log, &window};
 };
 

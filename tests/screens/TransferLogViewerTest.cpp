@@ -46,8 +46,8 @@ class TransferLogViewerTest : public test::StoreDbTest {
     });
   }
 
-  PasswordDialog pwd{state(), &window};
-  TransferLogViewer log{state(), pwd, &window};
+  PasswordDialog passwordDialog{state(), &window};
+  TransferLogViewer log{state(), passwordDialog, &window};
 };
 
 TEST_F(TransferLogViewerTest, LooksAsTheProgramHasIt) {
