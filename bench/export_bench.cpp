@@ -131,7 +131,7 @@ void runOurs(const QString& file, const QString& root) {
   app.eventPump = [] {};
   app.local.setSettings(engineSettings(file));
   app.local.open();
-  dt::einvoice::INVC0401(app, QStringLiteral("INVC0401"));
+  dt::einvoice::exportInvoices(app, QStringLiteral("INVC0401"));
 }
 
 // ---------------------------------------------------------------- the floor

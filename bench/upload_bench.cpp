@@ -133,7 +133,7 @@ double timeOurs(const QString& work, quint16 port) {
   dt::upload::InvoiceUpload upload;
   QElapsedTimer timer;
   timer.start();
-  upload.INVUPLOAD(app, QStringLiteral("INVUPLOAD"));
+  upload.run(app, QStringLiteral("INVUPLOAD"));
   return timer.elapsed() / 1000.0;
 }
 

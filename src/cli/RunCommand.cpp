@@ -88,7 +88,7 @@ void prepare(state::AppState& state, const QString& configPath) {
   state.local.setSettings(state.localSettings());
   state.local.open();
   // The program's start time from the server: the upload archives under its date.
-  state.serverStartTime = clock::hcGetDBTime(state.local);
+  state.serverStartTime = clock::readServerTime(state.local);
 }
 
 int runTask(CliContext& context, const QStringList& args) {
@@ -116,9 +116,10 @@ int runTask(CliContext& context, const QStringList& args) {
   try {
     prepare(state, context.configPath());
     if (!o.now) {
-      scheduler::ExecuteTask(state, registry, o.code);
+      scheduler::executeTask(state, registry, o.code);
     } else if (!scheduler::runNow(state, registry, o.code)) {
-      // Run-now without the head office runs nothing; the window only shows it on csts1.
+      // Run-now without the head office runs nothing; the window only shows it on the head office's
+      // connection label.
       context.out().flush();
       context.fail(QStringLiteral("run: the head-office database could not be opened"));
       return kExitFailure;

@@ -89,7 +89,7 @@ int serve(CliContext& context, const ServeOptions& options) {
   });
 
   log.line(QStringLiteral("%1 啟動，設定檔 %2").arg(state.title, state.configPath));
-  startup.FormCreate();
+  startup.run();
   // Without a configuration file, with missing values or with a value that is no number,
   // the start-up arms nothing: the window would wait for the operator, here nobody is.
   if (!state.startUpStepTimer.isActive()) {

@@ -21,8 +21,8 @@ void ServeStatusOutput::schedulerButton(const QString& caption, ButtonKind) {
   m_log.line(QStringLiteral("[BitBtn1] ") + caption);
 }
 
-void ServeStatusOutput::scheduleTimes(const QString& firstTM, const QString& lastTM) {
-  m_log.line(QStringLiteral("[firstTM] %1 [lastTM] %2").arg(firstTM, lastTM));
+void ServeStatusOutput::scheduleTimes(const QString& startTime, const QString& lastTickTime) {
+  m_log.line(QStringLiteral("[firstTM] %1 [lastTM] %2").arg(startTime, lastTickTime));
 }
 
 QString ServeStatusOutput::colourName(Colour colour) {

@@ -17,7 +17,7 @@ class ServeStatusOutput : public state::StatusOutput {
   void connectionLabel(Label label, const QString& text, Colour colour) override;
   void taskQueueChanged(const QStringList& queue) override;
   void schedulerButton(const QString& caption, ButtonKind kind) override;
-  void scheduleTimes(const QString& firstTM, const QString& lastTM) override;
+  void scheduleTimes(const QString& startTime, const QString& lastTickTime) override;
 
   static QString colourName(Colour colour);
 

@@ -28,16 +28,16 @@ QDateTime serverDateTime(const db::Rowset& rows, const QString& column) {
   return time;
 }
 
-QDateTime hcGetDBTime(const QueryRunner& run) {
+QDateTime readServerTime(const QueryRunner& run) {
   return serverDateTime(run(QStringLiteral("select GetDate() as CurTime ")),
                         QStringLiteral("CurTime"));
 }
 
-QDateTime hcGetDBTime(db::Connection& connection) {
-  return hcGetDBTime([&connection](const QString& sql) { return connection.query(sql); });
+QDateTime readServerTime(db::Connection& connection) {
+  return readServerTime([&connection](const QString& sql) { return connection.query(sql); });
 }
 
-int hcGetWeek(const QueryRunner& run) {
+int readServerWeekDay(const QueryRunner& run) {
   const db::Rowset rows = run(QStringLiteral("select datepart(weekday,getdate())- 1 as Week "));
   const QVariant value = rows.value(QStringLiteral("Week"));
   bool ok = false;
@@ -46,14 +46,14 @@ int hcGetWeek(const QueryRunner& run) {
   return week;
 }
 
-int hcGetWeek(db::Connection& connection) {
-  return hcGetWeek([&connection](const QString& sql) { return connection.query(sql); });
+int readServerWeekDay(db::Connection& connection) {
+  return readServerWeekDay([&connection](const QString& sql) { return connection.query(sql); });
 }
 
-SystemTime clientTimeFields(const QDateTime& Sdate, int biasMinutes) {
+SystemTime clientTimeFields(const QDateTime& serverTime, int biasMinutes) {
   // The server's wall-clock time is moved by the bias as plain calendar arithmetic; no
   // zone rule of this computer may shift it on the way.
-  const QDateTime wall(Sdate.date(), Sdate.time(), QTimeZone::utc());
+  const QDateTime wall(serverTime.date(), serverTime.time(), QTimeZone::utc());
   const QDateTime u = wall.addSecs(static_cast<qint64>(biasMinutes) * 60);
   SystemTime t;
   t.year = u.date().year();
@@ -67,9 +67,9 @@ SystemTime clientTimeFields(const QDateTime& Sdate, int biasMinutes) {
   return t;
 }
 
-void SetClientTime(const QDateTime& Sdate, SystemClockSetter& setter, bool setClock) {
-  if (!setClock || !Sdate.isValid()) return;
-  setter.setSystemTime(clientTimeFields(Sdate, setter.baseBiasMinutes()));
+void setComputerClock(const QDateTime& serverTime, SystemClockSetter& setter, bool setClock) {
+  if (!setClock || !serverTime.isValid()) return;
+  setter.setSystemTime(clientTimeFields(serverTime, setter.baseBiasMinutes()));
 }
 
 }  // namespace dt::clock

@@ -24,20 +24,20 @@ QDateTime serverDateTime(const db::Rowset& rows, const QString& column);
 // The local database server's current local time, with its milliseconds:
 // "select GetDate() as CurTime " and the column CurTime (a date-time or its text).
 // Database errors pass to the caller; a value that is no date-time raises DbError.
-QDateTime hcGetDBTime(db::Connection& connection);
-QDateTime hcGetDBTime(const QueryRunner& run);
+QDateTime readServerTime(db::Connection& connection);
+QDateTime readServerTime(const QueryRunner& run);
 
 // The server's day of the week, 0 for Sunday to 6 for Saturday:
 // "select datepart(weekday,getdate())- 1 as Week " and the column Week.
-int hcGetWeek(db::Connection& connection);
-int hcGetWeek(const QueryRunner& run);
+int readServerWeekDay(db::Connection& connection);
+int readServerWeekDay(const QueryRunner& run);
 
-// The system-time record for the server's local time `Sdate` under the base bias
-// `biasMinutes`: Sdate + bias, seconds kept, milliseconds dropped, day of week 0.
-SystemTime clientTimeFields(const QDateTime& Sdate, int biasMinutes);
+// The system-time record for the server's local time `serverTime` under the base bias
+// `biasMinutes`: serverTime + bias, seconds kept, milliseconds dropped, day of week 0.
+SystemTime clientTimeFields(const QDateTime& serverTime, int biasMinutes);
 
-// Sets the computer's clock to the server's local time `Sdate` through `setter`, when
+// Sets the computer's clock to the server's local time `serverTime` through `setter`, when
 // `setClock` (the SetClock setting) is on. An invalid time sets nothing.
-void SetClientTime(const QDateTime& Sdate, SystemClockSetter& setter, bool setClock);
+void setComputerClock(const QDateTime& serverTime, SystemClockSetter& setter, bool setClock);
 
 }  // namespace dt::clock

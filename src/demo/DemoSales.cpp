@@ -302,7 +302,7 @@ void DemoSales::writeInvoice(const Sale& sale) {
                  {"saldt", sale.time},
                  {"invdt", sale.time},
                  {"RADM", sale.radm},
-                 {"ikey", einvoice::eInvEncrypt(keyText, m_keys)},
+                 {"ikey", einvoice::encryptInvoiceKey(keyText, m_keys)},
                  {"invstno", m_store.stno},
                  {"itax", sale.taxable - iamt},
                  {"iamt", iamt},

@@ -73,13 +73,13 @@ void d0501Steps(ExportRun& run, const db::Rowset& row) {
 
 }  // namespace
 
-void INVD0401(state::AppState& app, const QString& sACT) {
-  (void)sACT;
+void exportAllowances(state::AppState& app, const QString& taskCode) {
+  (void)taskCode;
   ExportRun(app, MessageType::D0401).run(kD0401Selection, d0401Steps);
 }
 
-void INVD0501(state::AppState& app, const QString& sACT) {
-  (void)sACT;
+void exportAllowanceCancellations(state::AppState& app, const QString& taskCode) {
+  (void)taskCode;
   ExportRun(app, MessageType::D0501).run(kD0501Selection, d0501Steps);
 }
 

@@ -18,13 +18,13 @@ bool hasBuyer(const C0401Record& r) { return !trimValue(r.bizno).isEmpty(); }
 void addIfPresent(MigDocument& doc, Node parent, const char* name, const QString& source,
                   int maxChars) {
   const QString value = trimCut(source, maxChars);
-  if (!value.isEmpty()) doc.AddXMLNode(parent, QString::fromLatin1(name), value);
+  if (!value.isEmpty()) doc.addElement(parent, QString::fromLatin1(name), value);
 }
 
 void writeSeller(MigDocument& doc, Node main, const C0401Record& r) {
   const Node seller = doc.addGroup(main, QStringLiteral("Seller"));
-  doc.AddXMLNode(seller, QStringLiteral("Identifier"), trimValue(r.seller));
-  doc.AddXMLNode(seller, QStringLiteral("Name"), trimCut(r.stnm, 60));
+  doc.addElement(seller, QStringLiteral("Identifier"), trimValue(r.seller));
+  doc.addElement(seller, QStringLiteral("Name"), trimCut(r.stnm, 60));
   addIfPresent(doc, seller, "Address", r.addres, 100);
   // A zero invoice has to name who answers for it.
   if (wholeAmount(r.amt) <= 0) {
@@ -36,47 +36,47 @@ void writeSeller(MigDocument& doc, Node main, const C0401Record& r) {
 
 void writeMain(MigDocument& doc, const C0401Record& r, const QString& eInvType) {
   const Node main = doc.addGroup(doc.root(), QStringLiteral("Main"));
-  doc.AddXMLNode(main, QStringLiteral("InvoiceNumber"), trimValue(r.invno));
-  doc.AddXMLNode(main, QStringLiteral("InvoiceDate"),
+  doc.addElement(main, QStringLiteral("InvoiceNumber"), trimValue(r.invno));
+  doc.addElement(main, QStringLiteral("InvoiceDate"),
                  migDate(r.invdt, QStringLiteral("InvoiceDate")));
-  doc.AddXMLNode(main, QStringLiteral("InvoiceTime"),
+  doc.addElement(main, QStringLiteral("InvoiceTime"),
                  migTime(r.invdt, QStringLiteral("InvoiceTime")));
   writeSeller(doc, main, r);
   const Node buyer = doc.addGroup(main, QStringLiteral("Buyer"));
   const QString buyerId = buyerIdentifier(r.bizno);
-  doc.AddXMLNode(buyer, QStringLiteral("Identifier"), buyerId);
-  doc.AddXMLNode(buyer, QStringLiteral("Name"), buyerId);
-  doc.AddXMLNode(main, QStringLiteral("InvoiceType"), eInvType);
-  doc.AddXMLNode(main, QStringLiteral("DonateMark"),
+  doc.addElement(buyer, QStringLiteral("Identifier"), buyerId);
+  doc.addElement(buyer, QStringLiteral("Name"), buyerId);
+  doc.addElement(main, QStringLiteral("InvoiceType"), eInvType);
+  doc.addElement(main, QStringLiteral("DonateMark"),
                  r.blDon ? QStringLiteral("1") : QStringLiteral("0"));
   const QString carrierType = trimValue(r.CaType);
   if (!carrierType.isEmpty()) {
     const QString id1 = trimValue(r.CaID1);
     const QString id2 = trimValue(r.CaID2);
-    doc.AddXMLNode(main, QStringLiteral("CarrierType"), carrierType);
-    doc.AddXMLNode(main, QStringLiteral("CarrierId1"), id1);
-    doc.AddXMLNode(main, QStringLiteral("CarrierId2"), id2.isEmpty() ? id1 : id2);
+    doc.addElement(main, QStringLiteral("CarrierType"), carrierType);
+    doc.addElement(main, QStringLiteral("CarrierId1"), id1);
+    doc.addElement(main, QStringLiteral("CarrierId2"), id2.isEmpty() ? id1 : id2);
   }
-  doc.AddXMLNode(main, QStringLiteral("PrintMark"), trimValue(r.blPrt));
-  if (r.blDon) doc.AddXMLNode(main, QStringLiteral("NPOBAN"), trimValue(r.DonCode));
-  doc.AddXMLNode(main, QStringLiteral("RandomNumber"), trimValue(r.radm));
+  doc.addElement(main, QStringLiteral("PrintMark"), trimValue(r.blPrt));
+  if (r.blDon) doc.addElement(main, QStringLiteral("NPOBAN"), trimValue(r.DonCode));
+  doc.addElement(main, QStringLiteral("RandomNumber"), trimValue(r.radm));
 }
 
 void writeDetails(MigDocument& doc, const std::vector<C0401Line>& lines, MigVersion version) {
   const Node details = doc.addGroup(doc.root(), QStringLiteral("Details"));
   for (const C0401Line& line : lines) {
     const Node item = doc.addGroup(details, QStringLiteral("ProductItem"));
-    doc.AddXMLNode(item, QStringLiteral("Description"), trimCut(line.mernm, 256));
-    doc.AddXMLNode(item, QStringLiteral("Quantity"), decimalText(line.qty));
-    doc.AddXMLNode(item, QStringLiteral("UnitPrice"), decimalText(line.price));
+    doc.addElement(item, QStringLiteral("Description"), trimCut(line.mernm, 256));
+    doc.addElement(item, QStringLiteral("Quantity"), decimalText(line.qty));
+    doc.addElement(item, QStringLiteral("UnitPrice"), decimalText(line.price));
     if (version == MigVersion::V41) {
       // MIG 4.1 states the tax type of every line.
-      doc.AddXMLNode(item, QStringLiteral("TaxType"),
+      doc.addElement(item, QStringLiteral("TaxType"),
                      isTaxFree(line) ? QStringLiteral("3") : QStringLiteral("1"));
     }
-    doc.AddXMLNode(item, QStringLiteral("Amount"), decimalText(line.total));
-    doc.AddXMLNode(item, QStringLiteral("SequenceNumber"), trimValue(line.seq));
-    if (line.heatax > 0) doc.AddXMLNode(item, QStringLiteral("Remark"), QStringLiteral("健康捐"));
+    doc.addElement(item, QStringLiteral("Amount"), decimalText(line.total));
+    doc.addElement(item, QStringLiteral("SequenceNumber"), trimValue(line.seq));
+    if (line.heatax > 0) doc.addElement(item, QStringLiteral("Remark"), QStringLiteral("健康捐"));
   }
 }
 
@@ -86,14 +86,14 @@ void writeAmount(MigDocument& doc, const C0401Record& r, const QString& taxType)
   // tax and a tax of 0.
   const bool business = hasBuyer(r);
   const qint64 sales = business ? wholeAmount(r.iamt) : wholeAmount(r.iamt) + wholeAmount(r.itax);
-  doc.AddXMLNode(amount, QStringLiteral("SalesAmount"), QString::number(sales));
-  doc.AddXMLNode(amount, QStringLiteral("FreeTaxSalesAmount"), wholeAmountText(r.freetax));
-  doc.AddXMLNode(amount, QStringLiteral("ZeroTaxSalesAmount"), QStringLiteral("0"));
-  doc.AddXMLNode(amount, QStringLiteral("TaxType"), taxType);
-  doc.AddXMLNode(amount, QStringLiteral("TaxRate"), QStringLiteral("0.05"));
-  doc.AddXMLNode(amount, QStringLiteral("TaxAmount"),
+  doc.addElement(amount, QStringLiteral("SalesAmount"), QString::number(sales));
+  doc.addElement(amount, QStringLiteral("FreeTaxSalesAmount"), wholeAmountText(r.freetax));
+  doc.addElement(amount, QStringLiteral("ZeroTaxSalesAmount"), QStringLiteral("0"));
+  doc.addElement(amount, QStringLiteral("TaxType"), taxType);
+  doc.addElement(amount, QStringLiteral("TaxRate"), QStringLiteral("0.05"));
+  doc.addElement(amount, QStringLiteral("TaxAmount"),
                  business ? wholeAmountText(r.itax) : QStringLiteral("0"));
-  doc.AddXMLNode(amount, QStringLiteral("TotalAmount"), wholeAmountText(r.amt));
+  doc.addElement(amount, QStringLiteral("TotalAmount"), wholeAmountText(r.amt));
 }
 
 }  // namespace

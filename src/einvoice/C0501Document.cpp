@@ -27,16 +27,16 @@ QString C0501Record::keyText() const { return trimValue(invno) + trimValue(radm)
 QByteArray buildC0501Document(const C0501Record& r, MigVersion version) {
   MigDocument doc(MessageType::C0501, version);
   const auto root = doc.root();
-  doc.AddXMLNode(root, QStringLiteral("CancelInvoiceNumber"), trimValue(r.invno));
-  doc.AddXMLNode(root, QStringLiteral("InvoiceDate"),
+  doc.addElement(root, QStringLiteral("CancelInvoiceNumber"), trimValue(r.invno));
+  doc.addElement(root, QStringLiteral("InvoiceDate"),
                  migDate(r.invdt, QStringLiteral("InvoiceDate")));
-  doc.AddXMLNode(root, QStringLiteral("BuyerId"), buyerIdentifier(r.bizno));
-  doc.AddXMLNode(root, QStringLiteral("SellerId"), trimValue(r.seller));
-  doc.AddXMLNode(root, QStringLiteral("CancelDate"),
+  doc.addElement(root, QStringLiteral("BuyerId"), buyerIdentifier(r.bizno));
+  doc.addElement(root, QStringLiteral("SellerId"), trimValue(r.seller));
+  doc.addElement(root, QStringLiteral("CancelDate"),
                  migDate(r.retdt, QStringLiteral("CancelDate")));
-  doc.AddXMLNode(root, QStringLiteral("CancelTime"),
+  doc.addElement(root, QStringLiteral("CancelTime"),
                  migTime(r.retdt, QStringLiteral("CancelTime")));
-  doc.AddXMLNode(root, QStringLiteral("CancelReason"), QStringLiteral("作廢"));
+  doc.addElement(root, QStringLiteral("CancelReason"), QStringLiteral("作廢"));
   return doc.toBytes();
 }
 

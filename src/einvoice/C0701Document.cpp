@@ -26,14 +26,14 @@ QString C0701Record::keyText() const { return trimValue(invno) + trimValue(radm)
 QByteArray buildC0701Document(const C0701Record& r, MigVersion version) {
   MigDocument doc(MessageType::C0701, version);
   const auto root = doc.root();
-  doc.AddXMLNode(root, QStringLiteral("VoidInvoiceNumber"), trimValue(r.invno));
-  doc.AddXMLNode(root, QStringLiteral("InvoiceDate"),
+  doc.addElement(root, QStringLiteral("VoidInvoiceNumber"), trimValue(r.invno));
+  doc.addElement(root, QStringLiteral("InvoiceDate"),
                  migDate(r.saldt, QStringLiteral("InvoiceDate")));
-  doc.AddXMLNode(root, QStringLiteral("BuyerId"), buyerIdentifier(r.bizno));
-  doc.AddXMLNode(root, QStringLiteral("SellerId"), trimValue(r.seller));
-  doc.AddXMLNode(root, QStringLiteral("VoidDate"), migDate(r.getdt, QStringLiteral("VoidDate")));
-  doc.AddXMLNode(root, QStringLiteral("VoidTime"), migTime(r.getdt, QStringLiteral("VoidTime")));
-  doc.AddXMLNode(root, QStringLiteral("VoidReason"), QStringLiteral("註銷"));
+  doc.addElement(root, QStringLiteral("BuyerId"), buyerIdentifier(r.bizno));
+  doc.addElement(root, QStringLiteral("SellerId"), trimValue(r.seller));
+  doc.addElement(root, QStringLiteral("VoidDate"), migDate(r.getdt, QStringLiteral("VoidDate")));
+  doc.addElement(root, QStringLiteral("VoidTime"), migTime(r.getdt, QStringLiteral("VoidTime")));
+  doc.addElement(root, QStringLiteral("VoidReason"), QStringLiteral("註銷"));
   return doc.toBytes();
 }
 

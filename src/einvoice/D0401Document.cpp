@@ -12,35 +12,35 @@ using Node = MigDocument::Node;
 
 void writeMain(MigDocument& doc, const D0401Record& r) {
   const Node main = doc.addGroup(doc.root(), QStringLiteral("Main"));
-  doc.AddXMLNode(main, QStringLiteral("AllowanceNumber"), trimValue(r.retno));
-  doc.AddXMLNode(main, QStringLiteral("AllowanceDate"),
+  doc.addElement(main, QStringLiteral("AllowanceNumber"), trimValue(r.retno));
+  doc.addElement(main, QStringLiteral("AllowanceDate"),
                  migDate(r.retdt, QStringLiteral("AllowanceDate")));
   const Node seller = doc.addGroup(main, QStringLiteral("Seller"));
-  doc.AddXMLNode(seller, QStringLiteral("Identifier"), trimValue(r.seller));
-  doc.AddXMLNode(seller, QStringLiteral("Name"), trimCut(r.stnm, 60));
+  doc.addElement(seller, QStringLiteral("Identifier"), trimValue(r.seller));
+  doc.addElement(seller, QStringLiteral("Name"), trimCut(r.stnm, 60));
   const QString address = trimCut(r.addres, 100);
-  if (!address.isEmpty()) doc.AddXMLNode(seller, QStringLiteral("Address"), address);
+  if (!address.isEmpty()) doc.addElement(seller, QStringLiteral("Address"), address);
   const Node buyer = doc.addGroup(main, QStringLiteral("Buyer"));
   const QString buyerId = buyerIdentifier(r.bizno);
-  doc.AddXMLNode(buyer, QStringLiteral("Identifier"), buyerId);
-  doc.AddXMLNode(buyer, QStringLiteral("Name"), buyerId);
-  doc.AddXMLNode(main, QStringLiteral("AllowanceType"), QStringLiteral("2"));
+  doc.addElement(buyer, QStringLiteral("Identifier"), buyerId);
+  doc.addElement(buyer, QStringLiteral("Name"), buyerId);
+  doc.addElement(main, QStringLiteral("AllowanceType"), QStringLiteral("2"));
 }
 
 void writeItem(MigDocument& doc, Node details, const D0401Record& r, const D0401Line& line) {
   const Node item = doc.addGroup(details, QStringLiteral("ProductItem"));
-  doc.AddXMLNode(item, QStringLiteral("OriginalInvoiceDate"),
+  doc.addElement(item, QStringLiteral("OriginalInvoiceDate"),
                  migDate(r.invdt, QStringLiteral("OriginalInvoiceDate")));
   // The invoice number goes out as the header row holds it.
-  doc.AddXMLNode(item, QStringLiteral("OriginalInvoiceNumber"), r.invno);
-  doc.AddXMLNode(item, QStringLiteral("OriginalSequenceNumber"), decimalText(line.salseq));
-  doc.AddXMLNode(item, QStringLiteral("OriginalDescription"), trimCut(line.mernm, 256));
-  doc.AddXMLNode(item, QStringLiteral("Quantity"), decimalText(line.qty));
-  doc.AddXMLNode(item, QStringLiteral("UnitPrice"), decimalText(line.price));
-  doc.AddXMLNode(item, QStringLiteral("Amount"), decimalText(line.acamt));
-  doc.AddXMLNode(item, QStringLiteral("Tax"), decimalText(line.saltax));
-  doc.AddXMLNode(item, QStringLiteral("AllowanceSequenceNumber"), trimValue(line.seq));
-  doc.AddXMLNode(item, QStringLiteral("TaxType"),
+  doc.addElement(item, QStringLiteral("OriginalInvoiceNumber"), r.invno);
+  doc.addElement(item, QStringLiteral("OriginalSequenceNumber"), decimalText(line.salseq));
+  doc.addElement(item, QStringLiteral("OriginalDescription"), trimCut(line.mernm, 256));
+  doc.addElement(item, QStringLiteral("Quantity"), decimalText(line.qty));
+  doc.addElement(item, QStringLiteral("UnitPrice"), decimalText(line.price));
+  doc.addElement(item, QStringLiteral("Amount"), decimalText(line.acamt));
+  doc.addElement(item, QStringLiteral("Tax"), decimalText(line.saltax));
+  doc.addElement(item, QStringLiteral("AllowanceSequenceNumber"), trimValue(line.seq));
+  doc.addElement(item, QStringLiteral("TaxType"),
                  line.saltax != 0 ? QStringLiteral("1") : QStringLiteral("3"));
 }
 
@@ -98,8 +98,8 @@ QByteArray buildD0401Document(const D0401Record& allowance, const std::vector<D0
   for (const D0401Line& line : lines) writeItem(doc, details, allowance, line);
   // The totals are the header's own, not the sum of the lines.
   const Node amount = doc.addGroup(doc.root(), QStringLiteral("Amount"));
-  doc.AddXMLNode(amount, QStringLiteral("TaxAmount"), decimalText(allowance.saltax));
-  doc.AddXMLNode(amount, QStringLiteral("TotalAmount"), decimalText(allowance.acamt));
+  doc.addElement(amount, QStringLiteral("TaxAmount"), decimalText(allowance.saltax));
+  doc.addElement(amount, QStringLiteral("TotalAmount"), decimalText(allowance.acamt));
   return doc.toBytes();
 }
 

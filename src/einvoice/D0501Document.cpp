@@ -33,21 +33,21 @@ QString D0501Record::keyText() const { return trimValue(invno) + trimValue(radm)
 QByteArray buildD0501Document(const D0501Record& r, MigVersion version) {
   MigDocument doc(MessageType::D0501, version);
   const auto root = doc.root();
-  doc.AddXMLNode(root, QStringLiteral("CancelAllowanceNumber"), trimValue(r.retno));
+  doc.addElement(root, QStringLiteral("CancelAllowanceNumber"), trimValue(r.retno));
   if (version == MigVersion::V41) {
     // MIG 4.1 names the kind of the cancelled allowance.
-    doc.AddXMLNode(root, QStringLiteral("AllowanceType"), QStringLiteral("2"));
+    doc.addElement(root, QStringLiteral("AllowanceType"), QStringLiteral("2"));
   }
-  doc.AddXMLNode(root, QStringLiteral("AllowanceDate"),
+  doc.addElement(root, QStringLiteral("AllowanceDate"),
                  migDate(r.retdt, QStringLiteral("AllowanceDate")));
-  doc.AddXMLNode(root, QStringLiteral("BuyerId"), buyerIdentifier(r.bizno));
-  doc.AddXMLNode(root, QStringLiteral("SellerId"), trimValue(r.seller));
-  doc.AddXMLNode(root, QStringLiteral("CancelDate"),
+  doc.addElement(root, QStringLiteral("BuyerId"), buyerIdentifier(r.bizno));
+  doc.addElement(root, QStringLiteral("SellerId"), trimValue(r.seller));
+  doc.addElement(root, QStringLiteral("CancelDate"),
                  migDate(r.caldt, QStringLiteral("CancelDate")));
-  doc.AddXMLNode(root, QStringLiteral("CancelTime"),
+  doc.addElement(root, QStringLiteral("CancelTime"),
                  migTime(r.caldt, QStringLiteral("CancelTime")));
-  doc.AddXMLNode(root, QStringLiteral("CancelReason"), QStringLiteral("折讓作廢"));
-  doc.AddXMLNode(root, QStringLiteral("Remark"), trimCut(r.CalRmk, 200));
+  doc.addElement(root, QStringLiteral("CancelReason"), QStringLiteral("折讓作廢"));
+  doc.addElement(root, QStringLiteral("Remark"), trimCut(r.CalRmk, 200));
   return doc.toBytes();
 }
 

@@ -31,16 +31,16 @@ QString refusalRemark(const MigDataError& e) {
 
 }  // namespace
 
-bool chkdir(state::AppState& app, const QString& dirstr) {
+bool ensureTypeDirectory(state::AppState& app, const QString& typeDir) {
   if (app.settings.eInvPath.isEmpty() || !QFileInfo(app.settings.eInvPath).isDir()) {
     logs::savesheetlog(app, kErrorSheet, kErrorDir, QStringLiteral("找不到電子發票產檔目錄"));
     return false;
   }
   const QDir root(app.settings.eInvPath);
-  if (QFileInfo(root.filePath(dirstr)).isDir()) return true;
+  if (QFileInfo(root.filePath(typeDir)).isDir()) return true;
   // Whether the creations succeed is not looked at: a missing SRC shows at the first file.
-  root.mkdir(dirstr);
-  const QDir type(root.filePath(dirstr));
+  root.mkdir(typeDir);
+  const QDir type(root.filePath(typeDir));
   type.mkdir(QStringLiteral("SRC"));
   type.mkdir(QStringLiteral("BAK"));
   return true;
@@ -59,7 +59,7 @@ bool ExportRun::start() {
   // Without the store's database nothing can be selected, marked or logged; the runner
   // keeps the code and tries again.
   if (!m_app.local.isOpen()) throw db::DbError(QStringLiteral("本機伺服器未連線 !"));
-  if (!chkdir(m_app, m_type)) return false;
+  if (!ensureTypeDirectory(m_app, m_type)) return false;
   m_srcDir = QDir(QDir(m_app.settings.eInvPath).filePath(m_type)).filePath(QStringLiteral("SRC"));
   return true;
 }
@@ -100,8 +100,8 @@ void ExportRun::refuse(const QString& invno, const QString& remark) {
 
 bool ExportRun::keyPasses(const QString& ikey, const QString& keyText, const QString& invno) {
   if (!m_app.checkInvoiceKeys) return true;
-  if (eInvDecrypt(trimValue(ikey), keyText,
-                  InvoiceKeySettings{m_app.settings.eInvKey, m_app.settings.eInvIV})) {
+  if (invoiceKeyMatches(trimValue(ikey), keyText,
+                        InvoiceKeySettings{m_app.settings.eInvKey, m_app.settings.eInvIV})) {
     return true;
   }
   refuse(invno, QStringLiteral("驗證失敗"));

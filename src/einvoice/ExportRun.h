@@ -16,7 +16,7 @@ namespace dt::einvoice {
 // Checks the e-invoice root and makes the type's directory with SRC and BAK when the type's
 // directory is missing. False (after the document-log row "找不到電子發票產檔目錄") when the
 // root does not exist; the run must then end.
-bool chkdir(state::AppState& app, const QString& dirstr);
+bool ensureTypeDirectory(state::AppState& app, const QString& typeDir);
 
 // What the written-row and the file name of one record are made of (as read; trimmed here).
 struct ExportTarget {

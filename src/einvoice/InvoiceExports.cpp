@@ -98,18 +98,18 @@ void c0701Steps(ExportRun& run, const db::Rowset& row) {
 
 }  // namespace
 
-void INVC0401(state::AppState& app, const QString& sACT) {
-  (void)sACT;
+void exportInvoices(state::AppState& app, const QString& taskCode) {
+  (void)taskCode;
   ExportRun(app, MessageType::C0401).run(kC0401Selection, c0401Steps);
 }
 
-void INVC0501(state::AppState& app, const QString& sACT) {
-  (void)sACT;
+void exportCancellations(state::AppState& app, const QString& taskCode) {
+  (void)taskCode;
   ExportRun(app, MessageType::C0501).run(kC0501Selection, c0501Steps);
 }
 
-void INVC0701(state::AppState& app, const QString& sACT) {
-  (void)sACT;
+void exportVoids(state::AppState& app, const QString& taskCode) {
+  (void)taskCode;
   ExportRun(app, MessageType::C0701).run(kC0701Selection, c0701Steps);
 }
 

@@ -48,21 +48,21 @@ void cbcDecrypt(AesBlockCipher& aes, QByteArray& data, QByteArray chain) {
   for (qsizetype at = whole; at < data.size(); ++at) p[at] ^= pad[at - whole];
 }
 
-// The vector as Decrypt uses it: the decoded base64 text, cut or filled with zero bytes to
-// one block.
+// The vector as decryptInvoiceKey uses it: the decoded base64 text, cut or filled with zero bytes
+// to one block.
 QByteArray blockVector(const QByteArray& vector) {
-  QByteArray iv = Encode64StringToByteArray(vector).left(kBlock);
+  QByteArray iv = decodeBase64(vector).left(kBlock);
   iv.append(QByteArray(kBlock - iv.size(), '\0'));
   return iv;
 }
 
 }  // namespace
 
-QByteArray xHexToBin(const QByteArray& HexStr) {
-  QByteArray out((HexStr.size() + 1) / 2, '\0');
+QByteArray hexToBytes(const QByteArray& hex) {
+  QByteArray out((hex.size() + 1) / 2, '\0');
   int high = 0;
-  for (qsizetype i = 0; i < HexStr.size(); ++i) {
-    const int v = hexValue(HexStr[i]);
+  for (qsizetype i = 0; i < hex.size(); ++i) {
+    const int v = hexValue(hex[i]);
     if (i % 2 == 0) {
       high = v;
       out[i / 2] = static_cast<char>(v);  // stays so when this digit is the last one
@@ -73,26 +73,26 @@ QByteArray xHexToBin(const QByteArray& HexStr) {
   return out;
 }
 
-QByteArray Encode64StringToByteArray(const QByteArray& InText) {
-  const int size = Base64::decodedSize(InText);
+QByteArray decodeBase64(const QByteArray& text) {
+  const int size = Base64::decodedSize(text);
   QByteArray out(size, '\xFF');
-  if (!Base64::decode(InText, out.data(), size)) return {};
+  if (!Base64::decode(text, out.data(), size)) return {};
   return out;
 }
 
-QByteArray Decrypt(const QByteArray& Cryptogram, const QByteArray& KeyStr,
-                   const QByteArray& vector) {
-  const QByteArray key = xHexToBin(KeyStr);
+QByteArray decryptInvoiceKey(const QByteArray& cipherText, const QByteArray& keyHex,
+                             const QByteArray& vector) {
+  const QByteArray key = hexToBytes(keyHex);
   const QByteArray iv = blockVector(vector);
-  QByteArray data = Base64::decodeGroups(Cryptogram);
+  QByteArray data = Base64::decodeGroups(cipherText);
   if (data.isEmpty()) return data;
   AesBlockCipher aes(key, keyBitsFor(key.size()));
   cbcDecrypt(aes, data, iv);
   return data;
 }
 
-QString eInvEncrypt(const QString& plain, const InvoiceKeySettings& settings) {
-  const QByteArray key = xHexToBin(settings.keyHex.toLatin1());
+QString encryptInvoiceKey(const QString& plain, const InvoiceKeySettings& settings) {
+  const QByteArray key = hexToBytes(settings.keyHex.toLatin1());
   QByteArray data = plain.toUtf8();
   const int fill = kBlock - static_cast<int>(data.size() % kBlock);
   data.append(QByteArray(fill, static_cast<char>(fill)));
@@ -107,11 +107,12 @@ QString eInvEncrypt(const QString& plain, const InvoiceKeySettings& settings) {
   return QString::fromLatin1(data.toBase64());
 }
 
-bool eInvDecrypt(const QString& oIKey, const QString& DecrStr, const InvoiceKeySettings& settings) {
-  if (trimmedBytes(oIKey.toUtf8()).isEmpty()) return false;
+bool invoiceKeyMatches(const QString& key, const QString& expected,
+                       const InvoiceKeySettings& settings) {
+  if (trimmedBytes(key.toUtf8()).isEmpty()) return false;
   const QByteArray plain =
-      Decrypt(oIKey.toUtf8(), settings.keyHex.toLatin1(), settings.vector.toLatin1());
-  return trimmedBytes(plain) == DecrStr.toUtf8();
+      decryptInvoiceKey(key.toUtf8(), settings.keyHex.toLatin1(), settings.vector.toLatin1());
+  return trimmedBytes(plain) == expected.toUtf8();
 }
 
 }  // namespace dt::einvoice

@@ -19,36 +19,36 @@ struct InvoiceKeySettings {
   QString vector = QString::fromLatin1(kDefaultInvoiceKeyVector);
 };
 
-// True when `oIKey` decrypts to exactly `DecrStr` (case-sensitive) once the fill bytes of
+// True when `key` decrypts to exactly `expected` (case-sensitive) once the fill bytes of
 // code 32 or below around the plaintext are removed. An empty or blank key, a key that is
 // not base64, of the wrong length or made with other constants gives false; nothing throws
 // for bad input.
-bool eInvDecrypt(const QString& oIKey, const QString& DecrStr,
-                 const InvoiceKeySettings& settings = {});
+bool invoiceKeyMatches(const QString& key, const QString& expected,
+                       const InvoiceKeySettings& settings = {});
 
-// The decrypted bytes of the base64 cipher text `Cryptogram` under the key `KeyStr`
+// The decrypted bytes of the base64 cipher text `cipherText` under the key `keyHex`
 // (hexadecimal) and the base64 vector `vector`; as long as the decoded cipher text, nothing
 // removed from the end. Whole blocks are CBC-decrypted; a tail of 1 to 15 bytes is XORed
 // with the encrypted chaining value. A key of up to 16 bytes selects AES-128, up to 24
 // AES-192, else AES-256, filled with zero bytes (or cut) to that size; a vector that does
 // not decode to 16 bytes is filled with zero bytes (or cut).
-QByteArray Decrypt(const QByteArray& Cryptogram, const QByteArray& KeyStr,
-                   const QByteArray& vector = QByteArray(kDefaultInvoiceKeyVector));
+QByteArray decryptInvoiceKey(const QByteArray& cipherText, const QByteArray& keyHex,
+                             const QByteArray& vector = QByteArray(kDefaultInvoiceKeyVector));
 
 // The invoice key of `plain` as the point-of-sale software makes it: the UTF-8 bytes of
 // `plain` filled up to a whole block with bytes of the fill count (1 to 16; a whole block of
 // 16 when already aligned), AES-CBC encrypted under the settings' key and vector (read as
-// Decrypt reads them), base64 encoded. For an invoice, `plain` is its invoice number
-// followed by its random number; eInvDecrypt then accepts the key for that text.
-QString eInvEncrypt(const QString& plain, const InvoiceKeySettings& settings = {});
+// decryptInvoiceKey reads them), base64 encoded. For an invoice, `plain` is its invoice number
+// followed by its random number; invoiceKeyMatches then accepts the key for that text.
+QString encryptInvoiceKey(const QString& plain, const InvoiceKeySettings& settings = {});
 
 // The bytes the hexadecimal text denotes: (L + 1) / 2 bytes, "0".."9" and "A".."F" count
 // 0..15, any other character (lower-case letters too) 16, taken modulo 256; an odd last
 // digit is a byte of its own ("0A1" gives 10, 1; "0a" gives 16).
-QByteArray xHexToBin(const QByteArray& HexStr);
+QByteArray hexToBytes(const QByteArray& hex);
 
-// In spite of its name it decodes: the bytes of the base64 text, or an empty array when the
+// The bytes of the base64 text, or an empty array when the
 // text is not valid base64 (see Base64::decode).
-QByteArray Encode64StringToByteArray(const QByteArray& InText);
+QByteArray decodeBase64(const QByteArray& text);
 
 }  // namespace dt::einvoice

@@ -78,8 +78,8 @@ MigDocument::Node MigDocument::addGroup(Node parent, const QString& name) {
   return Node{append(parent, name, QString())};
 }
 
-void MigDocument::AddXMLNode(Node parent, const QString& sNodeName, const QString& sNodeValue) {
-  append(parent, sNodeName, sNodeValue);
+void MigDocument::addElement(Node parent, const QString& name, const QString& value) {
+  append(parent, name, value);
 }
 
 void MigDocument::writeElement(QByteArray& out, int index, int depth) const {

@@ -29,10 +29,10 @@ class MigDocument {
   // Appends a group element (one that gets child elements) to `parent`.
   Node addGroup(Node parent, const QString& name);
 
-  // Appends to `parent` a child element `sNodeName` with the text `sNodeValue`. The element
+  // Appends to `parent` a child element `name` with the text `value`. The element
   // is written whatever the value, the empty text included; callers decide beforehand
   // whether an element belongs in the document at all.
-  void AddXMLNode(Node parent, const QString& sNodeName, const QString& sNodeValue);
+  void addElement(Node parent, const QString& name, const QString& value);
 
   // The document's bytes (UTF-8).
   QByteArray toBytes() const;

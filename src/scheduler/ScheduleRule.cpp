@@ -28,24 +28,24 @@ QTime windowTime(const QString& text, int second) {
 
 }  // namespace
 
-int periodMinutes(const QString& outEdit) {
-  const auto n = common::tryStrToInt(outEdit);
-  if (!n) throw ScheduleError(QStringLiteral("計時器「%1」不是有效的整數").arg(outEdit));
+int periodMinutes(const QString& timerText) {
+  const auto n = common::tryStrToInt(timerText);
+  if (!n) throw ScheduleError(QStringLiteral("計時器「%1」不是有效的整數").arg(timerText));
   return *n;
 }
 
 QTime windowStart(const QString& btime) { return windowTime(btime, 0); }
 QTime windowEnd(const QString& etime) { return windowTime(etime, 59); }
 
-bool catchUpOver(bool blOverTm, const QDateTime& T, const QDateTime& S, int N) {
-  if (blOverTm) return true;
-  return std::llabs(S.msecsTo(T)) > static_cast<long long>(N) * 60000;
+bool catchUpEnded(bool endedBefore, const QDateTime& time, const QDateTime& started, int period) {
+  if (endedBefore) return true;
+  return std::llabs(started.msecsTo(time)) > static_cast<long long>(period) * 60000;
 }
 
-QTime previousTick(const QDateTime& T, int N) {
-  const long long back = static_cast<long long>(N) * 60 % kSecondsPerDay;
-  const long long p = (secondOfDay(T.time()) - back + kSecondsPerDay) % kSecondsPerDay;
-  return QTime(0, 0).addSecs(static_cast<int>(p));
+QTime previousTick(const QDateTime& time, int period) {
+  const long long back = static_cast<long long>(period) * 60 % kSecondsPerDay;
+  const long long previous = (secondOfDay(time.time()) - back + kSecondsPerDay) % kSecondsPerDay;
+  return QTime(0, 0).addSecs(static_cast<int>(previous));
 }
 
 bool isWeekDayOn(const QVariant& flag) {
@@ -61,28 +61,28 @@ bool isWeekDayOn(const QVariant& flag) {
 }
 
 bool isDue(const ScheduleRow& row, const TickContext& tick) {
-  const QTime B = windowStart(row.btime);
-  const QTime E = windowEnd(row.etime);
+  const QTime start = windowStart(row.btime);
+  const QTime end = windowEnd(row.etime);
   const QString act = common::trim32(row.act);
-  const int now = secondOfDay(tick.T.time());
-  if (now < secondOfDay(B) || now > secondOfDay(E)) return false;
-  if (tick.W < 0 || tick.W > 6) {
-    throw ScheduleError(QStringLiteral("星期「%1」不在 0 到 6 之間").arg(tick.W));
+  const int now = secondOfDay(tick.time.time());
+  if (now < secondOfDay(start) || now > secondOfDay(end)) return false;
+  if (tick.weekDay < 0 || tick.weekDay > 6) {
+    throw ScheduleError(QStringLiteral("星期「%1」不在 0 到 6 之間").arg(tick.weekDay));
   }
-  if (!isWeekDayOn(row.w[static_cast<size_t>(tick.W)])) return false;
+  if (!isWeekDayOn(row.weekDays[static_cast<size_t>(tick.weekDay)])) return false;
   const bool once = act == QLatin1String("*");
-  if (once && tick.blOverTm) {
-    const int p = secondOfDay(previousTick(tick.T, tick.N));
-    if (secondOfDay(B) <= p && p <= secondOfDay(E)) return false;
+  if (once && tick.catchUpEnded) {
+    const int previous = secondOfDay(previousTick(tick.time, tick.period));
+    if (secondOfDay(start) <= previous && previous <= secondOfDay(end)) return false;
   }
   if (once) return true;
-  const auto k = common::tryStrToInt(act);
-  if (!k) throw ScheduleError(QStringLiteral("執行頻率「%1」不是有效的整數").arg(act));
-  if (*k == 0 || tick.N == 0) {
+  const auto every = common::tryStrToInt(act);
+  if (!every) throw ScheduleError(QStringLiteral("執行頻率「%1」不是有效的整數").arg(act));
+  if (*every == 0 || tick.period == 0) {
     throw ScheduleError(QStringLiteral("執行頻率或計時器為 0，無法計算排程"));
   }
-  const int m = std::abs(clockMinute(tick.T) - clockMinute(tick.S));
-  return (m / tick.N) % *k == 0;
+  const int minutes = std::abs(clockMinute(tick.time) - clockMinute(tick.started));
+  return (minutes / tick.period) % *every == 0;
 }
 
 }  // namespace dt::scheduler

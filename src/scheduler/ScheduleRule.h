@@ -10,44 +10,45 @@ namespace dt::scheduler {
 
 // The columns of one m_sysauto2 row that decide whether its task is due.
 struct ScheduleRow {
-  QString prgnm;              // the task code, blank-padded as stored
-  QString btime;              // window start, HHMM
-  QString etime;              // window end, HHMM (the whole minute counts)
-  QString act;                // "*" once per window, or k = 1..12 for every k-th tick
-  std::array<QVariant, 7> w;  // w0 (Sunday) .. w6 (Saturday); null counts as off
+  QString prgnm;                     // the task code, blank-padded as stored
+  QString btime;                     // window start, HHMM
+  QString etime;                     // window end, HHMM (the whole minute counts)
+  QString act;                       // "*" once per window, or k = 1..12 for every k-th tick
+  std::array<QVariant, 7> weekDays;  // w0 (Sunday) .. w6 (Saturday); null counts as off
 };
 
 // What one tick knows besides the row: all times are the local server's clock.
 struct TickContext {
-  QDateTime T;            // the tick's server time
-  QDateTime S;            // schedulerStartTime, when the scheduler was last started
-  int N = 0;              // the period in minutes (OUTEdit)
-  bool blOverTm = false;  // catch-up over, as step 5 left it for this tick
-  int W = 0;              // the server's week day, 0 Sunday .. 6 Saturday
+  QDateTime time;             // the tick's server time
+  QDateTime started;          // when the scheduler was last started (AppState::schedulerStartTime)
+  int period = 0;             // the period in minutes (the timer field)
+  bool catchUpEnded = false;  // as this tick's catch-up check left it
+  int weekDay = 0;            // the server's week day, 0 Sunday .. 6 Saturday
 };
 
-// The period N from the timer field's text; a text that is no whole number raises
+// The period in minutes from the timer field's text; a text that is no whole number raises
 // ScheduleError.
-int periodMinutes(const QString& outEdit);
+int periodMinutes(const QString& timerText);
 
-// The start B (second 0) and end E (second 59) of a daily window from an HHMM text:
+// The start (second 0) and end (second 59) of a daily window from an HHMM text:
 // characters 1-2 the hour, 3-4 the minute, the rest ignored. A text that makes no valid
 // time ("800" reads as hour 80, "0" has no minute) raises ScheduleError.
 QTime windowStart(const QString& btime);
 QTime windowEnd(const QString& etime);
 
-// Step 5: blOverTm after this tick's catch-up check (set once T and S lie more than N
-// minutes apart; never cleared here).
-bool catchUpOver(bool blOverTm, const QDateTime& T, const QDateTime& S, int N);
+// The catch-up check every tick makes first: whether the catch-up after a start has ended,
+// given whether it had ended before this tick. It ends once the tick's `time` and the
+// `started` time lie more than `period` minutes apart, and never starts again here.
+bool catchUpEnded(bool endedBefore, const QDateTime& time, const QDateTime& started, int period);
 
-// Step 6: P, the time of day of the previous tick (T minus N minutes, wrapping across
+// The time of day of the previous tick (`time` less `period` minutes, wrapping across
 // midnight to the previous evening), to the second.
-QTime previousTick(const QDateTime& T, int N);
+QTime previousTick(const QDateTime& time, int period);
 
 // Whether a week-day column holds "on" (a true bit); null and anything else is off.
 bool isWeekDayOn(const QVariant& flag);
 
-// The rule of step 7 for one row: true when its code is to be queued at this tick. Raises
+// The rule for one row: true when its code is to be queued at this tick. Raises
 // ScheduleError for a window time that is no valid time (before anything else is looked
 // at) and for a repetition that is no whole number or zero, or a period of zero, when the
 // rule needs them.

@@ -14,10 +14,10 @@ namespace {
 
 using state::StatusOutput;
 
-// hcCreateADOQuery2's statement time-out.
+// The schedule statement's time-out.
 constexpr int kQueryTimeoutSeconds = 600;
 
-// Steps 1 and 2: the schedule rows, or nothing when the statement failed (a closed or lost
+// The schedule rows, or nothing when the statement failed (a closed or lost
 // local connection fails it too).
 std::optional<db::Rowset> readSchedule(state::AppState& state) {
   try {
@@ -43,16 +43,16 @@ QString scheduleStatement(const QString& macid, const QString& stno) {
       .arg(db::sqlEscape(macid), db::sqlEscape(stno));
 }
 
-void LivedChk(state::AppState& state, const QString& sACT) {
+void recordQueuedTask(state::AppState& state, const QString& taskCode) {
   state.local.execute(QStringLiteral("insert into s_dtLive (stno,chkdt,prgnm,usrid,entdt)  values "
                                      "('%1',getdate(),'%2','app',getdate())")
-                          .arg(db::sqlEscape(state.settings.stno), db::sqlEscape(sACT)));
+                          .arg(db::sqlEscape(state.settings.stno), db::sqlEscape(taskCode)));
 }
 
 void queueTask(state::AppState& state, const QString& code) {
   state.taskQueue.append(code);
   state.status.taskQueueChanged(state.taskQueue);
-  LivedChk(state, code);
+  recordQueuedTask(state, code);
 }
 
 ScheduleRow scheduleRowAt(const db::Rowset& rows) {
@@ -62,23 +62,23 @@ ScheduleRow scheduleRowAt(const db::Rowset& rows) {
   row.etime = rows.text(QStringLiteral("etime"));
   row.act = rows.text(QStringLiteral("act"));
   for (int d = 0; d < 7; ++d) {
-    row.w[static_cast<size_t>(d)] = rows.value(QStringLiteral("w%1").arg(d));
+    row.weekDays[static_cast<size_t>(d)] = rows.value(QStringLiteral("w%1").arg(d));
   }
   return row;
 }
 
-void OUTTimerTimer(state::AppState& state) {
+void scheduleTick(state::AppState& state) {
   std::optional<db::Rowset> rows = readSchedule(state);
   if (!rows) return;
   TickContext tick;
-  tick.W = clock::hcGetWeek(state.local);
-  tick.T = clock::hcGetDBTime(state.local);
-  tick.S = state.schedulerStartTime;
-  state.lastTickText = tick.T.toString(QStringLiteral("hh:mm"));
+  tick.weekDay = clock::readServerWeekDay(state.local);
+  tick.time = clock::readServerTime(state.local);
+  tick.started = state.schedulerStartTime;
+  state.lastTickText = tick.time.toString(QStringLiteral("hh:mm"));
   state.status.scheduleTimes(state.schedulerStartText, state.lastTickText);
-  tick.N = periodMinutes(state.settings.outTimer);
-  state.catchUpOver = catchUpOver(state.catchUpOver, tick.T, tick.S, tick.N);
-  tick.blOverTm = state.catchUpOver;
+  tick.period = periodMinutes(state.settings.outTimer);
+  state.catchUpEnded = catchUpEnded(state.catchUpEnded, tick.time, tick.started, tick.period);
+  tick.catchUpEnded = state.catchUpEnded;
   for (rows->first(); !rows->eof(); rows->next()) {
     state.processPendingEvents();
     const ScheduleRow row = scheduleRowAt(*rows);

@@ -17,7 +17,7 @@ namespace dt::scheduler {
 QString scheduleStatement(const QString& macid, const QString& stno);
 
 // The liveness row of one queued task code, written on the local connection.
-void LivedChk(state::AppState& state, const QString& sACT);
+void recordQueuedTask(state::AppState& state, const QString& taskCode);
 
 // Appends a code to the task queue and writes its liveness row.
 void queueTask(state::AppState& state, const QString& code);
@@ -29,6 +29,6 @@ ScheduleRow scheduleRowAt(const db::Rowset& rows);
 // and queues their codes. A failing schedule statement shows "連線失敗" on the local
 // label and ends the tick; any other error (server time, an invalid window time, a failing
 // liveness row) is raised and ends the tick, leaving codes queued so far in the queue.
-void OUTTimerTimer(state::AppState& state);
+void scheduleTick(state::AppState& state);
 
 }  // namespace dt::scheduler

@@ -16,7 +16,7 @@ const QString kPaused = QStringLiteral("暫   停");
 const QString kRunning = QStringLiteral("啟動中");
 }  // namespace
 
-bool ChkADOConn2(state::AppState& state) {
+bool requireLocalConnection(state::AppState& state) {
   if (state.local.isOpen()) return true;
   state.op.error(QStringLiteral("本機伺服器未連線 !"));
   return false;
@@ -25,9 +25,9 @@ bool ChkADOConn2(state::AppState& state) {
 Scheduler::Scheduler(state::AppState& state, TaskRegistry& registry, ErrorBox& errors)
     : m_state(state), m_registry(registry), m_errors(errors) {
   m_runnerTimer =
-      QObject::connect(&m_state.runnerTimer, &QTimer::timeout, [this] { TimerExecTaskTimer(); });
+      QObject::connect(&m_state.runnerTimer, &QTimer::timeout, [this] { runnerTick(); });
   m_scheduleTimer =
-      QObject::connect(&m_state.scheduleTimer, &QTimer::timeout, [this] { OUTTimerTimer(); });
+      QObject::connect(&m_state.scheduleTimer, &QTimer::timeout, [this] { scheduleTick(); });
 }
 
 Scheduler::~Scheduler() {
@@ -35,17 +35,17 @@ Scheduler::~Scheduler() {
   QObject::disconnect(m_scheduleTimer);
 }
 
-void Scheduler::TimerExecTaskTimer() {
-  m_errors.guarded([this] { scheduler::TimerExecTaskTimer(m_state, m_registry, m_errors); });
+void Scheduler::runnerTick() {
+  m_errors.guarded([this] { scheduler::runnerTick(m_state, m_registry, m_errors); });
 }
 
-void Scheduler::OUTTimerTimer() {
-  m_errors.guarded([this] { scheduler::OUTTimerTimer(m_state); });
+void Scheduler::scheduleTick() {
+  m_errors.guarded([this] { scheduler::scheduleTick(m_state); });
 }
 
-void Scheduler::BitBtn1Click() {
+void Scheduler::pauseOrResume() {
   m_errors.guarded([this] {
-    if (!ChkADOConn2(m_state)) return;
+    if (!requireLocalConnection(m_state)) return;
     if (m_button.caption == kPaused) {
       start();
     } else {
@@ -54,14 +54,14 @@ void Scheduler::BitBtn1Click() {
   });
 }
 
-void Scheduler::BtnDTClick(const std::optional<QString>& chosenItem) {
+void Scheduler::runNow(const std::optional<QString>& chosenItem) {
   m_errors.guarded([&] {
-    if (!ChkADOConn2(m_state)) return;
+    if (!requireLocalConnection(m_state)) return;
     if (!chosenItem) {
       m_state.op.warning(QStringLiteral("請先選擇資料類別 !"));
       return;
     }
-    runNow(m_state, m_registry, *chosenItem);
+    scheduler::runNow(m_state, m_registry, *chosenItem);
   });
 }
 
@@ -73,17 +73,17 @@ void Scheduler::start() {
     return;
   }
   m_state.op.warning(QStringLiteral(" 連線失敗，請重新開啟程式 !! "));
-  disableOutTimer();
+  stopScheduleTimer();
   setButton(kPaused, StatusOutput::ButtonKind::Cancel);
 }
 
 bool Scheduler::startSteps() {
   try {
-    m_state.schedulerStartTime = clock::hcGetDBTime(m_state.local);
+    m_state.schedulerStartTime = clock::readServerTime(m_state.local);
     m_state.schedulerStartText = m_state.schedulerStartTime.toString(QStringLiteral("hh:mm"));
     m_state.status.scheduleTimes(m_state.schedulerStartText, m_state.lastTickText);
-    m_state.catchUpOver = false;
-    enableOutTimer();
+    m_state.catchUpEnded = false;
+    startScheduleTimer();
     return true;
   } catch (const std::exception&) {
     return false;
@@ -91,7 +91,7 @@ bool Scheduler::startSteps() {
 }
 
 void Scheduler::pause() {
-  disableOutTimer();
+  stopScheduleTimer();
   setButton(kPaused, StatusOutput::ButtonKind::Cancel);
 }
 
@@ -104,10 +104,10 @@ void Scheduler::setButton(const QString& caption, StatusOutput::ButtonKind kind)
 
 // A period of 0 minutes means the schedule timer never ticks (a window timer with no
 // interval stays silent; a QTimer would fire at once and for ever).
-void Scheduler::enableOutTimer() {
+void Scheduler::startScheduleTimer() {
   if (m_state.scheduleTimer.interval() > 0) m_state.scheduleTimer.start();
 }
 
-void Scheduler::disableOutTimer() { m_state.scheduleTimer.stop(); }
+void Scheduler::stopScheduleTimer() { m_state.scheduleTimer.stop(); }
 
 }  // namespace dt::scheduler

@@ -15,14 +15,14 @@ namespace dt::scheduler {
 class ErrorBox;
 class TaskRegistry;
 
-// The pause/resume button BitBtn1: its caption is the scheduler's state.
+// The pause/resume button: its caption is the scheduler's state.
 struct SchedulerButtonState {
   QString caption = QStringLiteral("暫   停");
   state::StatusOutput::ButtonKind kind = state::StatusOutput::ButtonKind::Cancel;
 };
 
 // The scheduler of the main window without the window: connects the runner timer
-// (TimerExecTask) and the schedule timer (OUTTimer) of the state to their ticks, and holds
+// and the schedule timer of the state to their ticks, and holds
 // the pause/resume state. Its handlers are the tops of the timers and clicks: each reports
 // what escapes it through the general error box and never throws. The window and
 // `dtctl serve` make one for the process and forward the operator's clicks to it.
@@ -33,14 +33,14 @@ class Scheduler {
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
-  // The runner tick, run by TimerExecTask every five seconds.
-  void TimerExecTaskTimer();
-  // The schedule tick, run by OUTTimer every N minutes while the scheduler runs.
-  void OUTTimerTimer();
+  // The runner tick, run by the runner timer every five seconds.
+  void runnerTick();
+  // The schedule tick, run by the schedule timer every OUTimer minutes while the scheduler runs.
+  void scheduleTick();
   // Pause/resume: starts the scheduler while paused, pauses it while it runs.
-  void BitBtn1Click();
+  void pauseOrResume();
   // Run-now of the chosen data item's code (none chosen: the operator is asked to choose).
-  void BtnDTClick(const std::optional<QString>& chosenItem);
+  void runNow(const std::optional<QString>& chosenItem);
 
   const SchedulerButtonState& button() const { return m_button; }
   bool isRunning() const { return m_running; }
@@ -50,8 +50,8 @@ class Scheduler {
   void pause();
   bool startSteps();
   void setButton(const QString& caption, state::StatusOutput::ButtonKind kind);
-  void enableOutTimer();
-  void disableOutTimer();
+  void startScheduleTimer();
+  void stopScheduleTimer();
 
   state::AppState& m_state;
   TaskRegistry& m_registry;
@@ -63,6 +63,6 @@ class Scheduler {
 };
 
 // True when the local connection is open; otherwise shows "本機伺服器未連線 !" as an error.
-bool ChkADOConn2(state::AppState& state);
+bool requireLocalConnection(state::AppState& state);
 
 }  // namespace dt::scheduler

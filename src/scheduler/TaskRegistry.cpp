@@ -11,9 +11,9 @@ const TaskRegistry::Routine* TaskRegistry::find(const QString& code) const {
   return it == m_routines.constEnd() ? nullptr : &it.value();
 }
 
-void TaskRegistry::setTransferSlip(Transfer transfer) { m_transfer = std::move(transfer); }
+void TaskRegistry::setTransfer(Transfer transfer) { m_transfer = std::move(transfer); }
 
-void TaskRegistry::TransferSlip(state::AppState& state) const {
+void TaskRegistry::runTransfer(state::AppState& state) const {
   if (m_transfer) m_transfer(state);
 }
 

@@ -27,9 +27,9 @@ class TaskRegistry {
   bool contains(const QString& code) const { return find(code) != nullptr; }
 
   // The sales slip transfer that run-now calls after its task.
-  void setTransferSlip(Transfer transfer);
+  void setTransfer(Transfer transfer);
   // Runs the transfer; nothing when none is registered.
-  void TransferSlip(state::AppState& state) const;
+  void runTransfer(state::AppState& state) const;
 
  private:
   QHash<QString, Routine> m_routines;

@@ -17,18 +17,19 @@ using state::StatusOutput;
 // The error box's key for errors of queued routines.
 const QString kRunnerSource = QStringLiteral("runner");
 
-// Step 3: works the queue off; the count is looked at anew before each pass so that codes
+// Works the queue off; the count is looked at anew before each pass so that codes
 // queued meanwhile run in the same tick. A failing code stays first.
 void workOffQueue(state::AppState& state, const TaskRegistry& registry) {
   while (!state.taskQueue.isEmpty()) {
-    ExecuteTask(state, registry, common::trim32(state.taskQueue.first()));
+    executeTask(state, registry, common::trim32(state.taskQueue.first()));
     state.taskQueue.removeFirst();
     state.status.taskQueueChanged(state.taskQueue);
     state.processPendingEvents();
   }
 }
 
-// Step 4, which runs whatever happened before it.
+// The end of every runner tick, whatever happened before it: the timer starts again and
+// the head office's connection closes unless a run-now holds it.
 void finishTick(state::AppState& state) {
   state.runnerTimer.start();
   if (state.remote.isOpen() && !state.remoteInUse) {
@@ -43,13 +44,13 @@ void finishTick(state::AppState& state) {
 
 }  // namespace
 
-void ExecuteTask(state::AppState& state, const TaskRegistry& registry, const QString& sAct) {
-  state.status.activity(sAct + QStringLiteral(" 處理中..."));
-  const TaskRegistry::Routine* found = registry.find(sAct);
+void executeTask(state::AppState& state, const TaskRegistry& registry, const QString& taskCode) {
+  state.status.activity(taskCode + QStringLiteral(" 處理中..."));
+  const TaskRegistry::Routine* found = registry.find(taskCode);
   if (!found) return;
   // A copy, so that the routine may register routines while it runs.
   const TaskRegistry::Routine routine = *found;
-  routine(state, sAct);
+  routine(state, taskCode);
 }
 
 bool openRemote(state::AppState& state) {
@@ -75,8 +76,8 @@ bool runNow(state::AppState& state, const TaskRegistry& registry, const QString&
     opened = state.remote.isOpen() || openRemote(state);
     if (opened) {
       state.currentTaskCode = common::trim32(item);
-      ExecuteTask(state, registry, state.currentTaskCode);
-      registry.TransferSlip(state);
+      executeTask(state, registry, state.currentTaskCode);
+      registry.runTransfer(state);
     }
   } catch (...) {
     failure = std::current_exception();
@@ -87,7 +88,7 @@ bool runNow(state::AppState& state, const TaskRegistry& registry, const QString&
   return opened;
 }
 
-void TimerExecTaskTimer(state::AppState& state, const TaskRegistry& registry, ErrorBox& errors) {
+void runnerTick(state::AppState& state, const TaskRegistry& registry, ErrorBox& errors) {
   state.runnerTimer.stop();
   std::optional<QString> failure;
   try {

@@ -13,10 +13,10 @@ class TaskRegistry;
 
 // Dispatch: shows "<code> 處理中..." and runs the code's routine; a code without a routine
 // runs nothing. The routine's errors pass to the caller.
-void ExecuteTask(state::AppState& state, const TaskRegistry& registry, const QString& sAct);
+void executeTask(state::AppState& state, const TaskRegistry& registry, const QString& taskCode);
 
 // Closes and reopens the remote connection from the remote settings and shows the outcome
-// on csts1 ("連線正常" green, "連線失敗" red). True when it opened.
+// on the head office's connection label ("連線正常" green, "連線失敗" red). True when it opened.
 bool openRemote(state::AppState& state);
 
 // Run-now of the chosen data item: sets remoteInUse, opens the remote connection unless it is
@@ -32,6 +32,6 @@ bool runNow(state::AppState& state, const TaskRegistry& registry, const QString&
 // its timer and closes the remote connection when no run-now holds it. A failing routine
 // stays first in the queue and its error goes to the error box, once while it persists.
 // Never throws.
-void TimerExecTaskTimer(state::AppState& state, const TaskRegistry& registry, ErrorBox& errors);
+void runnerTick(state::AppState& state, const TaskRegistry& registry, ErrorBox& errors);
 
 }  // namespace dt::scheduler

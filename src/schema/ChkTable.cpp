@@ -12,7 +12,7 @@ struct SchemaStep {
   const char* statement;
 };
 
-// Steps 1 to 11: create a missing table or add a missing column.
+// The first checks: create a missing table or add a missing column.
 const SchemaStep kLeadSteps[] = {
     {" select  id   from   sysobjects   where   id   =   object_id('s_dtlog')",
      " CREATE TABLE s_dtlog   (serial int IDENTITY(1,1),  stno varchar(10) ,  item nvarchar(20), "

@@ -1,7 +1,7 @@
 #include "screens/CoreWiring.h"
 
 #include "config/ConfigPath.h"
-#include "screens/TFrmMain.h"
+#include "screens/MainWindow.h"
 #include "startup/StandardStartup.h"
 #include "startup/StandardTasks.h"
 #include "state/TimerSave.h"
@@ -10,7 +10,7 @@
 
 namespace dt::screens {
 
-CoreWiring::CoreWiring(TFrmMain& window, std::unique_ptr<clock::SystemClockSetter> clock)
+CoreWiring::CoreWiring(MainWindow& window, std::unique_ptr<clock::SystemClockSetter> clock)
     : m_window(window),
       m_clock(std::move(clock)),
       m_errors(window.state().op),
@@ -51,11 +51,11 @@ MainWindowHooks CoreWiring::hooks() {
     if (state.configPath.isEmpty()) {
       state.configPath = config::configFilePath(QCoreApplication::applicationFilePath());
     }
-    return m_startup.FormCreate() == startup::Startup::Outcome::Completed;
+    return m_startup.run() == startup::Startup::Outcome::Completed;
   };
-  hooks.pauseResume = [this](state::AppState&) { m_scheduler.BitBtn1Click(); };
+  hooks.pauseResume = [this](state::AppState&) { m_scheduler.pauseOrResume(); };
   hooks.runNow = [this](state::AppState&, const QString& code) {
-    m_scheduler.BtnDTClick(code.isEmpty() ? std::nullopt : std::optional<QString>(code));
+    m_scheduler.runNow(code.isEmpty() ? std::nullopt : std::optional<QString>(code));
   };
   hooks.saveTimer = [](state::AppState& state, const QString& text) {
     return state::saveTimer(state.configPath, text, state.op);

@@ -12,7 +12,7 @@
 
 namespace dt::screens {
 
-class TFrmMain;
+class MainWindow;
 
 // The core objects behind the main window for the life of the process: the general error
 // box, the task registry, the scheduler and the start-up, and the hooks that forward the
@@ -20,7 +20,7 @@ class TFrmMain;
 class CoreWiring {
  public:
   // `clock` sets the computer's clock at the start-up step (when the SetClock setting is on).
-  CoreWiring(TFrmMain& window, std::unique_ptr<clock::SystemClockSetter> clock);
+  CoreWiring(MainWindow& window, std::unique_ptr<clock::SystemClockSetter> clock);
   ~CoreWiring();
   CoreWiring(const CoreWiring&) = delete;
   CoreWiring& operator=(const CoreWiring&) = delete;
@@ -38,7 +38,7 @@ class CoreWiring {
  private:
   void listTaskTypes();
 
-  TFrmMain& m_window;
+  MainWindow& m_window;
   std::unique_ptr<clock::SystemClockSetter> m_clock;
   scheduler::ErrorBox m_errors;
   scheduler::TaskRegistry m_registry;

@@ -2,17 +2,17 @@
 
 #include "scheduler/Scheduler.h"
 #include "screens/CoreWiring.h"
+#include "screens/LoginDialog.h"
+#include "screens/MainWindow.h"
 #include "screens/ParametersDialog.h"
-#include "screens/TFrmDTlog.h"
-#include "screens/TFrmMain.h"
-#include "screens/TFrmPwd.h"
-#include "screens/TFrmTimeSelect.h"
+#include "screens/PasswordDialog.h"
+#include "screens/ResendDialog.h"
 #include "screens/TestRecords.h"
-#include "screens/TfrmLogin.h"
+#include "screens/TransferLogViewer.h"
 
 namespace dt::screens {
 
-Dialogs::Dialogs(TFrmMain& window, CoreWiring& core, const QStringList& arguments)
+Dialogs::Dialogs(MainWindow& window, CoreWiring& core, const QStringList& arguments)
     : m_window(window) {
   state::AppState& state = window.state();
   const startup::Startup::Hooks startup = core.startupHooks();
@@ -24,13 +24,13 @@ Dialogs::Dialogs(TFrmMain& window, CoreWiring& core, const QStringList& argument
 
   m_parm = new ParametersDialog(state, parmHooks, &window);
   m_parm->setErrorBox(errorBox);
-  m_pwd = new TFrmPwd(state, &window);
-  m_log = new TFrmDTlog(state, *m_pwd, &window);
-  m_log->setErrorBox(errorBox);
-  m_timeSelect = new TFrmTimeSelect(state, *m_log, &window);
-  m_timeSelect->setErrorBox(errorBox);
-  m_log->setResendHandler([this] { m_timeSelect->exec(); });
-  m_login = new TfrmLogin(state, arguments, &window);
+  m_password = new PasswordDialog(state, &window);
+  m_logViewer = new TransferLogViewer(state, *m_password, &window);
+  m_logViewer->setErrorBox(errorBox);
+  m_resend = new ResendDialog(state, *m_logViewer, &window);
+  m_resend->setErrorBox(errorBox);
+  m_logViewer->setResendHandler([this] { m_resend->exec(); });
+  m_login = new LoginDialog(state, arguments, &window);
   m_login->setErrorBox(errorBox);
   m_testRecords = new TestRecords(window, arguments);
   m_testRecords->setErrorBox(errorBox);
@@ -39,16 +39,16 @@ Dialogs::Dialogs(TFrmMain& window, CoreWiring& core, const QStringList& argument
 Dialogs::~Dialogs() = default;
 
 void Dialogs::addTo(MainWindowHooks& hooks) {
-  hooks.showLog = [this](state::AppState&) { BtnLogClick(); };
-  hooks.showParameters = [this](state::AppState&) { BtnParClick(); };
+  hooks.showLog = [this](state::AppState&) { showLog(); };
+  hooks.showParameters = [this](state::AppState&) { showParameters(); };
 }
 
-void Dialogs::BtnLogClick() {
-  if (scheduler::ChkADOConn2(m_window.state())) m_log->exec();
+void Dialogs::showLog() {
+  if (scheduler::requireLocalConnection(m_window.state())) m_logViewer->exec();
 }
 
-void Dialogs::BtnParClick() {
-  if (passwordGiven(*m_pwd, m_window.state())) m_parm->exec();
+void Dialogs::showParameters() {
+  if (passwordGiven(*m_password, m_window.state())) m_parm->exec();
 }
 
 }  // namespace dt::screens

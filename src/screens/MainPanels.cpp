@@ -80,8 +80,8 @@ QFont MainPanels::statusFont() {
 
 MainPanels::MainPanels(QWidget* client) {
   buildHeader(client);
-  Panel2 = named(new QFrame(client), "Panel2", QRect(kMargin, 55, kPanelWidth, 162));
-  Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  settingsPanel = named(new QFrame(client), "settingsPanel", QRect(kMargin, 55, kPanelWidth, 162));
+  settingsPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   buildConnectionRows();
   buildSelectionRows();
   buildButtonRow(client);
@@ -89,21 +89,21 @@ MainPanels::MainPanels(QWidget* client) {
 }
 
 void MainPanels::buildHeader(QWidget* client) {
-  Panel6 = named(new QFrame(client), "Panel6", QRect(kMargin, 6, kPanelWidth, 39));
-  Panel6->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  Panel6->setAutoFillBackground(true);
-  QPalette p = Panel6->palette();
+  headerPanel = named(new QFrame(client), "headerPanel", QRect(kMargin, 6, kPanelWidth, 39));
+  headerPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  headerPanel->setAutoFillBackground(true);
+  QPalette p = headerPanel->palette();
   p.setColor(QPalette::Window, QColor(58, 110, 165));
-  Panel6->setPalette(p);
+  headerPanel->setPalette(p);
 
-  Labela = label(Panel6, QStringLiteral("資料傳輸作業.."), 12, 0, "Labela");
-  Labela->setFont(headerFont());
-  Labela->setAttribute(Qt::WA_TranslucentBackground);
-  QPalette lp = Labela->palette();
+  titleLabel = label(headerPanel, QStringLiteral("資料傳輸作業.."), 12, 0, "titleLabel");
+  titleLabel->setFont(headerFont());
+  titleLabel->setAttribute(Qt::WA_TranslucentBackground);
+  QPalette lp = titleLabel->palette();
   lp.setColor(QPalette::WindowText, QColor(192, 192, 192));
-  Labela->setPalette(lp);
-  Labela->adjustSize();
-  Labela->move(12, (39 - Labela->height()) / 2);
+  titleLabel->setPalette(lp);
+  titleLabel->adjustSize();
+  titleLabel->move(12, (39 - titleLabel->height()) / 2);
 }
 
 void MainPanels::buildConnectionRows() {
@@ -118,65 +118,73 @@ void MainPanels::buildConnectionRows() {
     const char* statusName;
   };
   const Row rows[] = {
-      {14, "遠端伺服器:", &SvrIP1, "SvrIP1", &dbnm1, "dbnm1", &csts1, "csts1"},
-      {39, "本地伺服器:", &SvrIP2, "SvrIP2", &dbnm2, "dbnm2", &csts2, "csts2"},
+      {14, "遠端伺服器:", &remoteServer, "remoteServer", &remoteDatabase, "remoteDatabase",
+       &remoteStatus, "remoteStatus"},
+      {39, "本地伺服器:", &localServer, "localServer", &localDatabase, "localDatabase",
+       &localStatus, "localStatus"},
   };
   for (const Row& r : rows) {
-    label(Panel2, QString::fromUtf8(r.serverCaption), 10, r.top);
-    *r.server = valueLabel(Panel2, r.serverName, 78, r.top, 120, kBlue);
-    label(Panel2, QStringLiteral("資料庫名稱:"), 205, r.top);
-    *r.database = valueLabel(Panel2, r.databaseName, 273, r.top, 120, kBlue);
-    *r.status = valueLabel(Panel2, r.statusName, 416, r.top, 140, kMaroon);
+    label(settingsPanel, QString::fromUtf8(r.serverCaption), 10, r.top);
+    *r.server = valueLabel(settingsPanel, r.serverName, 78, r.top, 120, kBlue);
+    label(settingsPanel, QStringLiteral("資料庫名稱:"), 205, r.top);
+    *r.database = valueLabel(settingsPanel, r.databaseName, 273, r.top, 120, kBlue);
+    *r.status = valueLabel(settingsPanel, r.statusName, 416, r.top, 140, kMaroon);
     (*r.status)->setText(QStringLiteral("尚未連線"));
   }
 }
 
 void MainPanels::buildSelectionRows() {
-  label(Panel2, QStringLiteral("資料分類:"), 10, 66);
-  ComboDataTP = named(new QComboBox(Panel2), "ComboDataTP", QRect(78, 62, 201, 22));
-  label(Panel2, QStringLiteral("資料項目:"), 10, 96);
-  ComboData = named(new QComboBox(Panel2), "ComboData", QRect(78, 92, 201, 22));
-  BtnDT = button(Panel2, "BtnDT", QStringLiteral("立即傳輸"), QRect(290, 90, 80, 25));
+  label(settingsPanel, QStringLiteral("資料分類:"), 10, 66);
+  taskTypeBox = named(new QComboBox(settingsPanel), "taskTypeBox", QRect(78, 62, 201, 22));
+  label(settingsPanel, QStringLiteral("資料項目:"), 10, 96);
+  dataItemBox = named(new QComboBox(settingsPanel), "dataItemBox", QRect(78, 92, 201, 22));
+  runNowButton =
+      button(settingsPanel, "runNowButton", QStringLiteral("立即傳輸"), QRect(290, 90, 80, 25));
 
-  label(Panel2, QStringLiteral("計  時  器:"), 10, 126);
-  OUTEdit = named(new QLineEdit(Panel2), "OUTEdit", QRect(78, 122, 73, 21));
-  label(Panel2, QStringLiteral("單位(分鐘)"), 156, 126);
-  cxButton1 = button(Panel2, "cxButton1", QStringLiteral("設      定"), QRect(220, 120, 75, 25));
-  edINV = named(new QLineEdit(Panel2), "edINV", QRect(300, 122, 105, 21));
-  edINV->hide();
+  label(settingsPanel, QStringLiteral("計  時  器:"), 10, 126);
+  timerField = named(new QLineEdit(settingsPanel), "timerField", QRect(78, 122, 73, 21));
+  label(settingsPanel, QStringLiteral("單位(分鐘)"), 156, 126);
+  saveTimerButton = button(settingsPanel, "saveTimerButton", QStringLiteral("設      定"),
+                           QRect(220, 120, 75, 25));
+  testInvoiceField =
+      named(new QLineEdit(settingsPanel), "testInvoiceField", QRect(300, 122, 105, 21));
+  testInvoiceField->hide();
 
-  lbTask = named(new QListWidget(Panel2), "lbTask", QRect(kPanelWidth - 148, 58, 140, 90));
+  taskQueueList =
+      named(new QListWidget(settingsPanel), "taskQueueList", QRect(kPanelWidth - 148, 58, 140, 90));
 }
 
 void MainPanels::buildButtonRow(QWidget* client) {
   constexpr int top = 226;
-  BitBtn1 = button(client, "BitBtn1", QStringLiteral("暫   停"), QRect(kMargin, top, 90, 30));
-  BitBtn1->setIcon(Glyphs::icon(Glyphs::Kind::Cross));
-  Label10 = label(client, QStringLiteral("啟動時間  "), 106, top + 2, "Label10");
-  firstTM = label(client, QString(), 166, top + 2, "firstTM");
-  firstTM->resize(50, Label10->height());
-  Label11 = label(client, QStringLiteral("上次排程  "), 106, top + 16, "Label11");
-  lastTM = label(client, QString(), 166, top + 16, "lastTM");
-  lastTM->resize(50, Label11->height());
-  BtnLog = button(client, "BtnLog", QStringLiteral("傳輸紀錄"), QRect(318, top, 80, 30));
-  BtnPar = button(client, "BtnPar", QStringLiteral("參數設定"), QRect(401, top, 80, 30));
-  BtnExit = button(client, "BtnExit", QStringLiteral("離    開"), QRect(484, top, 80, 30));
+  pauseResumeButton =
+      button(client, "pauseResumeButton", QStringLiteral("暫   停"), QRect(kMargin, top, 90, 30));
+  pauseResumeButton->setIcon(Glyphs::icon(Glyphs::Kind::Cross));
+  startCaption = label(client, QStringLiteral("啟動時間  "), 106, top + 2, "startCaption");
+  startTime = label(client, QString(), 166, top + 2, "startTime");
+  startTime->resize(50, startCaption->height());
+  lastTickCaption = label(client, QStringLiteral("上次排程  "), 106, top + 16, "lastTickCaption");
+  lastTickTime = label(client, QString(), 166, top + 16, "lastTickTime");
+  lastTickTime->resize(50, lastTickCaption->height());
+  logButton = button(client, "logButton", QStringLiteral("傳輸紀錄"), QRect(318, top, 80, 30));
+  parametersButton =
+      button(client, "parametersButton", QStringLiteral("參數設定"), QRect(401, top, 80, 30));
+  exitButton = button(client, "exitButton", QStringLiteral("離    開"), QRect(484, top, 80, 30));
 }
 
 void MainPanels::buildScheduleArea(QWidget* client) {
   // The schedule grid and its record buttons; the schedule editor fills and drives them.
-  cxGrid1 = named(new ScheduleGrid(client), "cxGrid1", QRect(kMargin, 272, 556, 121));
+  scheduleGrid = named(new ScheduleGrid(client), "scheduleGrid", QRect(kMargin, 272, 556, 121));
 
   const std::array<std::pair<const char*, Glyphs::Kind>, 9> buttons{{
-      {"FistBtn", Glyphs::Kind::First},
-      {"PriorBtn", Glyphs::Kind::Prior},
-      {"NextBtn", Glyphs::Kind::Next},
-      {"LastBtn", Glyphs::Kind::Last},
-      {"InsBtn", Glyphs::Kind::Insert},
-      {"DelBtn", Glyphs::Kind::Delete},
-      {"EditBtn", Glyphs::Kind::Edit},
-      {"CancelBtn", Glyphs::Kind::Cancel},
-      {"PostBtn", Glyphs::Kind::Post},
+      {"firstButton", Glyphs::Kind::First},
+      {"priorButton", Glyphs::Kind::Prior},
+      {"nextButton", Glyphs::Kind::Next},
+      {"lastButton", Glyphs::Kind::Last},
+      {"insertButton", Glyphs::Kind::Insert},
+      {"deleteButton", Glyphs::Kind::Delete},
+      {"editButton", Glyphs::Kind::Edit},
+      {"cancelButton", Glyphs::Kind::Cancel},
+      {"saveButton", Glyphs::Kind::Post},
   }};
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     auto* b = new QToolButton(client);
@@ -189,17 +197,17 @@ void MainPanels::buildScheduleArea(QWidget* client) {
 }
 
 void MainPanels::buildStatusBar(QStatusBar* bar) {
-  bar->setObjectName("StatusBar1");
+  bar->setObjectName("statusBar");
   bar->setFixedHeight(kStatusBarHeight);
   bar->setFont(statusFont());
 
   auto* container = new QWidget(bar);
   container->setFixedWidth(20);
-  btnConnectStatus = named(new QToolButton(container), "btnConnectStatus", QRect(1, 2, 18, 18));
-  btnConnectStatus->setAutoRaise(true);
-  btnConnectStatus->setIcon(Glyphs::icon(Glyphs::Kind::Connect));
-  btnConnectStatus->setToolTip(QStringLiteral("伺服器連線狀態"));
-  btnConnectStatus->setEnabled(false);
+  connectionButton = named(new QToolButton(container), "connectionButton", QRect(1, 2, 18, 18));
+  connectionButton->setAutoRaise(true);
+  connectionButton->setIcon(Glyphs::icon(Glyphs::Kind::Connect));
+  connectionButton->setToolTip(QStringLiteral("伺服器連線狀態"));
+  connectionButton->setEnabled(false);
   bar->addWidget(container);
 
   activityPanel = new QLabel(bar);
@@ -214,8 +222,8 @@ void MainPanels::buildStatusBar(QStatusBar* bar) {
 
 void MainPanels::stretchTo(int clientWidth) {
   const int width = clientWidth - 2 * kMargin;
-  Panel6->resize(width, Panel6->height());
-  Panel2->resize(width, Panel2->height());
+  headerPanel->resize(width, headerPanel->height());
+  settingsPanel->resize(width, settingsPanel->height());
 }
 
 }  // namespace dt::screens

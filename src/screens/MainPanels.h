@@ -18,9 +18,8 @@ namespace dt::screens {
 
 class ScheduleGrid;
 
-// The widgets of the main window, placed at their fixed positions on the client area. The
-// members carry the window's own control names (they are also the widgets' object names), so
-// the code that drives them reads like the rest of the program.
+// The widgets of the main window, placed at their fixed positions on the client area. Each
+// member's name is also its widget's object name, by which tests find it.
 class MainPanels {
  public:
   static constexpr int kClientWidth = 580;
@@ -39,38 +38,38 @@ class MainPanels {
   static QFont statusFont();
 
   // Header panel.
-  QFrame* Panel6 = nullptr;
-  QLabel* Labela = nullptr;
+  QFrame* headerPanel = nullptr;
+  QLabel* titleLabel = nullptr;
   // Settings panel.
-  QFrame* Panel2 = nullptr;
-  QLabel* SvrIP1 = nullptr;
-  QLabel* dbnm1 = nullptr;
-  QLabel* csts1 = nullptr;
-  QLabel* SvrIP2 = nullptr;
-  QLabel* dbnm2 = nullptr;
-  QLabel* csts2 = nullptr;
-  QComboBox* ComboDataTP = nullptr;
-  QComboBox* ComboData = nullptr;
-  QPushButton* BtnDT = nullptr;
-  QLineEdit* OUTEdit = nullptr;
-  QPushButton* cxButton1 = nullptr;
-  QLineEdit* edINV = nullptr;
-  QListWidget* lbTask = nullptr;
+  QFrame* settingsPanel = nullptr;
+  QLabel* remoteServer = nullptr;
+  QLabel* remoteDatabase = nullptr;
+  QLabel* remoteStatus = nullptr;
+  QLabel* localServer = nullptr;
+  QLabel* localDatabase = nullptr;
+  QLabel* localStatus = nullptr;
+  QComboBox* taskTypeBox = nullptr;
+  QComboBox* dataItemBox = nullptr;
+  QPushButton* runNowButton = nullptr;
+  QLineEdit* timerField = nullptr;
+  QPushButton* saveTimerButton = nullptr;
+  QLineEdit* testInvoiceField = nullptr;
+  QListWidget* taskQueueList = nullptr;
   // Button row.
-  QPushButton* BitBtn1 = nullptr;
-  QLabel* Label10 = nullptr;
-  QLabel* firstTM = nullptr;
-  QLabel* Label11 = nullptr;
-  QLabel* lastTM = nullptr;
-  QPushButton* BtnLog = nullptr;
-  QPushButton* BtnPar = nullptr;
-  QPushButton* BtnExit = nullptr;
+  QPushButton* pauseResumeButton = nullptr;
+  QLabel* startCaption = nullptr;
+  QLabel* startTime = nullptr;
+  QLabel* lastTickCaption = nullptr;
+  QLabel* lastTickTime = nullptr;
+  QPushButton* logButton = nullptr;
+  QPushButton* parametersButton = nullptr;
+  QPushButton* exitButton = nullptr;
   // Schedule editor area: the grid and the record buttons first, prior, next, last, insert,
   // delete, edit, cancel, save.
-  ScheduleGrid* cxGrid1 = nullptr;
+  ScheduleGrid* scheduleGrid = nullptr;
   std::array<QToolButton*, 9> recordButtons{};
   // Status bar.
-  QToolButton* btnConnectStatus = nullptr;
+  QToolButton* connectionButton = nullptr;
   QLabel* activityPanel = nullptr;
   QLabel* clockPanel = nullptr;
 

@@ -17,16 +17,16 @@ struct MainWindowHooks {
   // missing), check the required values (their joined warning), fill the task catalogue, arm
   // the start-up step and the runner, bootstrap the schema and write the start log. False when
   // the sequence stops at missing values, so the window keeps its plain title and leaves
-  // btnConnectStatus disabled. An exception ends the sequence at once (general error box).
+  // the connection button disabled. An exception ends the sequence at once (general error box).
   std::function<bool(state::AppState&)> startup;
-  // BitBtn1Click: pause or resume the scheduler.
+  // The pause/resume button: pause or resume the scheduler.
   std::function<void(state::AppState&)> pauseResume;
-  // BtnDTClick: run the chosen data item now; the code is empty when none is chosen.
+  // The run-now button: run the chosen data item now; the code is empty when none is chosen.
   std::function<void(state::AppState&, const QString& code)> runNow;
-  // cxButton1: save the timer field's text as OUTimer.
+  // The timer's save button: save the timer field's text as OUTimer.
   // False when the text was refused; the field then gets the focus back.
   std::function<bool(state::AppState&, const QString& text)> saveTimer;
-  // BtnLog and BtnPar: the transfer log viewer and the parameters dialog.
+  // The log and parameters buttons: the transfer log viewer and the parameters dialog.
   std::function<void(state::AppState&)> showLog;
   std::function<void(state::AppState&)> showParameters;
   // The application's general error box for an error that escapes a click or timer handler.

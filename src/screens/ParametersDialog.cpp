@@ -79,7 +79,7 @@ void ParametersDialog::showEvent(QShowEvent* event) {
   m_firstSetup = false;
   selectEntry(Page::Parameters);
   m_guard.run([this] { loadPage(Page::Parameters); });
-  workareacenter(*this);
+  centreOnScreen(*this);
 }
 
 void ParametersDialog::loadPage(Page page) {

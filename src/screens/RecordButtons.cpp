@@ -2,8 +2,8 @@
 
 namespace dt::screens {
 
-RecordButtons dbbtn_status(RecordButtons::DatasetState state, int recNo, int rows,
-                           const RecordButtons& previous) {
+RecordButtons recordButtonStates(RecordButtons::DatasetState state, int recNo, int rows,
+                                 const RecordButtons& previous) {
   using State = RecordButtons::DatasetState;
   RecordButtons b;
   switch (state) {

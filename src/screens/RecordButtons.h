@@ -20,10 +20,10 @@ struct RecordButtons {
   bool operator==(const RecordButtons&) const = default;
 };
 
-// dbbtn_status: the buttons for a dataset in `state` with `rows` rows, standing on row
+// recordButtonStates: the buttons for a dataset in `state` with `rows` rows, standing on row
 // `recNo` (counted from 1). While a row is being edited or inserted the four moving buttons
 // keep what they showed before (`previous`).
-RecordButtons dbbtn_status(RecordButtons::DatasetState state, int recNo, int rows,
-                           const RecordButtons& previous);
+RecordButtons recordButtonStates(RecordButtons::DatasetState state, int recNo, int rows,
+                                 const RecordButtons& previous);
 
 }  // namespace dt::screens

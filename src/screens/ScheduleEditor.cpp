@@ -75,16 +75,16 @@ QString ScheduleEditor::chosenDataItem() const {
                                                           : QString();
 }
 
-void ScheduleEditor::ComboDataTPPropertiesChange(int index) {
+void ScheduleEditor::chooseTaskType(int index) {
   m_typeIndex = index;
   notify(m_listener.taskTypesChanged);
-  if (!scheduler::ChkADOConn2(m_state)) return;
+  if (!scheduler::requireLocalConnection(m_state)) return;
   closeDataset();
   m_items.clear();
   m_itemIndex = -1;
   if (index >= 0 && index < m_types.size()) fillDataItems(m_types.at(index).first);
   notify(m_listener.dataItemsChanged);
-  if (!m_items.isEmpty()) ComboDataPropertiesChange(0);
+  if (!m_items.isEmpty()) chooseDataItem(0);
   // The fifth type is the e-invoice exports, which cannot write a file without their folder.
   if (index == 4 && common::trim32(m_state.settings.eInvPath).isEmpty()) {
     m_state.op.error(QStringLiteral(" 請先設定「系統參數 > 電子發票產檔路徑」，否則無法產檔!! "));
@@ -99,14 +99,14 @@ void ScheduleEditor::fillDataItems(int typeValue) {
   }
 }
 
-void ScheduleEditor::ComboDataPropertiesChange(int index) {
+void ScheduleEditor::chooseDataItem(int index) {
   m_itemIndex = index;
   notify(m_listener.dataItemsChanged);
-  if (!scheduler::ChkADOConn2(m_state)) return;
-  ShowDetail();
+  if (!scheduler::requireLocalConnection(m_state)) return;
+  loadRows();
 }
 
-void ScheduleEditor::ShowDetail() {
+void ScheduleEditor::loadRows() {
   const QString code = chosenDataItem();
   if (m_itemIndex < 0 || m_itemIndex >= m_items.size()) return;
   m_state.currentTaskCode = code;
@@ -129,7 +129,7 @@ void ScheduleEditor::closeDataset() {
   if (!m_dataset) return;
   m_dataset.reset();
   m_modified = false;
-  m_buttons = dbbtn_status(DatasetState::Closed, 0, 0, m_buttons);
+  m_buttons = recordButtonStates(DatasetState::Closed, 0, 0, m_buttons);
   notify(m_listener.rowsChanged);
   notify(m_listener.rowChanged);
 }
@@ -160,29 +160,29 @@ QVariant ScheduleEditor::cell(int row, const QString& column) const {
 }
 
 void ScheduleEditor::afterScroll() {
-  m_buttons = dbbtn_status(state(), currentRow() + 1, rowCount(), m_buttons);
+  m_buttons = recordButtonStates(state(), currentRow() + 1, rowCount(), m_buttons);
   notify(m_listener.rowChanged);
 }
 
 void ScheduleEditor::afterEdit() { afterScroll(); }
 
-void ScheduleEditor::FistBtnClick() {
+void ScheduleEditor::moveFirst() {
   if (m_buttons[RecordButtons::First]) moveTo(0);
 }
 
-void ScheduleEditor::PriorBtnClick() {
+void ScheduleEditor::movePrior() {
   if (m_buttons[RecordButtons::Prior]) moveTo(currentRow() - 1);
 }
 
-void ScheduleEditor::NextBtnClick() {
+void ScheduleEditor::moveNext() {
   if (m_buttons[RecordButtons::Next]) moveTo(currentRow() + 1);
 }
 
-void ScheduleEditor::LastBtnClick() {
+void ScheduleEditor::moveLast() {
   if (m_buttons[RecordButtons::Last]) moveTo(rowCount() - 1);
 }
 
-void ScheduleEditor::InsBtnClick() {
+void ScheduleEditor::insertRow() {
   if (!m_buttons[RecordButtons::Insert]) return;
   m_dataset->append();
   m_modified = false;
@@ -190,11 +190,11 @@ void ScheduleEditor::InsBtnClick() {
   afterScroll();
 }
 
-void ScheduleEditor::EditBtnClick() {
+void ScheduleEditor::editRow() {
   if (!m_buttons[RecordButtons::Edit]) return;
   // Editing an empty list starts a new row, as the data layer of the original did.
   if (m_dataset->isEmpty()) {
-    InsBtnClick();
+    insertRow();
     return;
   }
   m_dataset->edit();
@@ -202,7 +202,7 @@ void ScheduleEditor::EditBtnClick() {
   afterEdit();
 }
 
-void ScheduleEditor::CancelBtnClick() {
+void ScheduleEditor::cancelEdit() {
   if (!m_buttons[RecordButtons::Cancel]) return;
   const bool inserting = state() == DatasetState::Insert;
   m_dataset->cancel();
@@ -211,7 +211,7 @@ void ScheduleEditor::CancelBtnClick() {
   afterScroll();
 }
 
-void ScheduleEditor::DelBtnClick() {
+void ScheduleEditor::deleteRow() {
   if (!m_buttons[RecordButtons::Delete]) return;
   if (!m_state.op.confirm(QStringLiteral("確定刪除此筆資料?"))) return;
   if (m_dataset->isEmpty()) return;
@@ -220,7 +220,7 @@ void ScheduleEditor::DelBtnClick() {
   afterScroll();
 }
 
-bool ScheduleEditor::PostBtnClick() {
+bool ScheduleEditor::saveRow() {
   if (!m_buttons[RecordButtons::Post]) return false;
   const int row = currentRow();
   const QString message = checkScheduleTimes(cell(row, QStringLiteral("btime")).toString(),
@@ -232,7 +232,7 @@ bool ScheduleEditor::PostBtnClick() {
   if (state() == DatasetState::Insert) fillNewRow();
   m_dataset->setValue(QStringLiteral("idx_tp"), m_typeIndex + 1);
   m_dataset->setValue(QStringLiteral("idx_da"), m_itemIndex + 1);
-  m_dataset->setValue(QStringLiteral("entdt"), clock::hcGetDBTime(m_state.local));
+  m_dataset->setValue(QStringLiteral("entdt"), clock::readServerTime(m_state.local));
   m_dataset->post();
   m_modified = false;
   afterScroll();
@@ -262,7 +262,7 @@ int ScheduleEditor::nextSeq(const QString& stno, const QString& prgnm) {
 
 bool ScheduleEditor::leavePendingRow() {
   if (state() != DatasetState::Edit && state() != DatasetState::Insert) return true;
-  if (m_modified) return PostBtnClick();
+  if (m_modified) return saveRow();
   const bool inserting = state() == DatasetState::Insert;
   m_dataset->cancel();
   if (inserting) notify(m_listener.rowsChanged);

@@ -18,7 +18,7 @@ class AppState;
 namespace dt::screens {
 
 // The schedule editor of the main window without its widgets: the task-type and data-item
-// boxes' lists and choices, the schedule dataset ADODS1 of the chosen task code on the local
+// boxes' lists and choices, the schedule dataset of the chosen task code on the local
 // connection, the record buttons and the save with its checks. The window's widgets only
 // show this and forward the operator's choices and clicks; tests drive it directly.
 // Database errors pass to the caller, which is the general error box.
@@ -34,7 +34,7 @@ class ScheduleEditor {
     std::function<void()> dataItemsChanged;   // the data-item list or its choice
     std::function<void()> rowsChanged;        // the dataset opened, closed, gained or lost rows
     std::function<void()> rowChanged;         // current row, its values, state or buttons
-    std::function<void(bool)> testRecordBox;  // edINV shown (and cleared) or hidden
+    std::function<void(bool)> testRecordBox;  // testInvoiceField shown (and cleared) or hidden
   };
 
   // The data items shown before the local connection first comes up.
@@ -56,10 +56,10 @@ class ScheduleEditor {
   QString chosenDataItem() const;
 
   // The operator chose the task type or data item at `index` of its box (-1: none).
-  void ComboDataTPPropertiesChange(int index);
-  void ComboDataPropertiesChange(int index);
+  void chooseTaskType(int index);
+  void chooseDataItem(int index);
   // Loads the rows of the chosen data item for this store and computer.
-  void ShowDetail();
+  void loadRows();
 
   // --- the schedule dataset
   DatasetState state() const;
@@ -70,16 +70,16 @@ class ScheduleEditor {
 
   // --- the record buttons. Each does what its enabled state allows; a disabled button's
   // action does nothing.
-  void FistBtnClick();
-  void PriorBtnClick();
-  void NextBtnClick();
-  void LastBtnClick();
-  void InsBtnClick();
-  void DelBtnClick();
-  void EditBtnClick();
-  void CancelBtnClick();
+  void moveFirst();
+  void movePrior();
+  void moveNext();
+  void moveLast();
+  void insertRow();
+  void deleteRow();
+  void editRow();
+  void cancelEdit();
   // Checks and saves the pending row; true when it was written.
-  bool PostBtnClick();
+  bool saveRow();
 
   // --- editing in the grid
   // Makes `row` the current row. A row still being edited is saved first, with the save's
@@ -96,8 +96,8 @@ class ScheduleEditor {
   // Leaves a pending edit or insert before the current row changes: an untouched row is
   // dropped, a changed one saved with the save's checks. False when the save was refused.
   bool leavePendingRow();
-  void afterScroll();  // ADODS1AfterScroll
-  void afterEdit();    // ADODS1AfterEdit
+  void afterScroll();  // the current row moved
+  void afterEdit();    // the current row entered edit mode
   void closeDataset();
   void fillDataItems(int typeValue);
   void fillNewRow();

@@ -20,7 +20,7 @@ ScheduleEditorView::ScheduleEditorView(ScheduleEditor& editor, const MainPanels&
       m_panels(panels),
       m_guard(std::move(guard)),
       m_model(new ScheduleGridModel(editor, this)) {
-  m_panels.cxGrid1->setModel(m_model);
+  m_panels.scheduleGrid->setModel(m_model);
   ScheduleEditor::Listener listener;
   listener.taskTypesChanged = [this] { showTaskTypes(); };
   listener.dataItemsChanged = [this] { showDataItems(); };
@@ -39,16 +39,14 @@ ScheduleEditorView::ScheduleEditorView(ScheduleEditor& editor, const MainPanels&
 ScheduleEditorView::~ScheduleEditorView() { m_editor.setListener({}); }
 
 void ScheduleEditorView::connectBoxes() {
-  connect(m_panels.ComboDataTP, &QComboBox::currentIndexChanged, this, [this](int index) {
-    m_guard([this, index] { m_editor.ComboDataTPPropertiesChange(index); });
-  });
-  connect(m_panels.ComboData, &QComboBox::currentIndexChanged, this, [this](int index) {
-    m_guard([this, index] { m_editor.ComboDataPropertiesChange(index); });
-  });
+  connect(m_panels.taskTypeBox, &QComboBox::currentIndexChanged, this,
+          [this](int index) { m_guard([this, index] { m_editor.chooseTaskType(index); }); });
+  connect(m_panels.dataItemBox, &QComboBox::currentIndexChanged, this,
+          [this](int index) { m_guard([this, index] { m_editor.chooseDataItem(index); }); });
 }
 
 void ScheduleEditorView::connectGrid() {
-  ScheduleGrid* grid = m_panels.cxGrid1;
+  ScheduleGrid* grid = m_panels.scheduleGrid;
   connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (!current.isValid() || current.row() == m_editor.currentRow()) return;
@@ -63,23 +61,23 @@ void ScheduleEditorView::connectGrid() {
 
 void ScheduleEditorView::connectButtons() {
   const std::array<std::function<void()>, RecordButtons::kCount> clicks{
-      [this] { m_editor.FistBtnClick(); }, [this] { m_editor.PriorBtnClick(); },
-      [this] { m_editor.NextBtnClick(); }, [this] { m_editor.LastBtnClick(); },
-      [this] { m_editor.InsBtnClick(); },  [this] { m_editor.DelBtnClick(); },
-      [this] { m_editor.EditBtnClick(); }, [this] { m_editor.CancelBtnClick(); },
-      [this] { m_editor.PostBtnClick(); },
+      [this] { m_editor.moveFirst(); }, [this] { m_editor.movePrior(); },
+      [this] { m_editor.moveNext(); },  [this] { m_editor.moveLast(); },
+      [this] { m_editor.insertRow(); }, [this] { m_editor.deleteRow(); },
+      [this] { m_editor.editRow(); },   [this] { m_editor.cancelEdit(); },
+      [this] { m_editor.saveRow(); },
   };
   for (std::size_t i = 0; i < RecordButtons::kCount; ++i) {
     connect(m_panels.recordButtons[i], &QToolButton::clicked, this, [this, click = clicks[i]] {
       // The grid takes the focus first, so that a value still being typed reaches the row.
-      m_panels.cxGrid1->commitPending();
+      m_panels.scheduleGrid->commitPending();
       m_guard(click);
     });
   }
 }
 
 void ScheduleEditorView::showTaskTypes() {
-  QComboBox* box = m_panels.ComboDataTP;
+  QComboBox* box = m_panels.taskTypeBox;
   const QSignalBlocker block(box);
   const auto& types = m_editor.taskTypes();
   bool same = box->count() == types.size();
@@ -94,7 +92,7 @@ void ScheduleEditorView::showTaskTypes() {
 }
 
 void ScheduleEditorView::showDataItems() {
-  QComboBox* box = m_panels.ComboData;
+  QComboBox* box = m_panels.dataItemBox;
   const QSignalBlocker block(box);
   const auto& items = m_editor.dataItems();
   bool same = box->count() == items.size();
@@ -115,7 +113,7 @@ void ScheduleEditorView::showRows() {
 }
 
 void ScheduleEditorView::showCurrentRow() {
-  ScheduleGrid* grid = m_panels.cxGrid1;
+  ScheduleGrid* grid = m_panels.scheduleGrid;
   // A cell editor being typed into keeps its text: redrawing the model's values into it
   // would wipe what the operator has typed so far.
   if (!grid->openEditor()) m_model->refresh();
@@ -135,8 +133,8 @@ void ScheduleEditorView::showCurrentRow() {
 }
 
 void ScheduleEditorView::showTestRecordBox(bool visible) {
-  m_panels.edINV->setVisible(visible);
-  if (visible) m_panels.edINV->clear();
+  m_panels.testInvoiceField->setVisible(visible);
+  if (visible) m_panels.testInvoiceField->clear();
 }
 
 }  // namespace dt::screens

@@ -6,7 +6,7 @@
 
 namespace dt::screens {
 
-// The schedule grid cxGrid1: fixed column widths, no sorting and no resizing, one current
+// The schedule grid: fixed column widths, no sorting and no resizing, one current
 // row, cells edited in place. It knows the cell editor that is open, so that a value still
 // being typed can be committed before the row is saved.
 class ScheduleGrid : public QTableView {

@@ -2,8 +2,8 @@
 
 #include "common/TextRules.h"
 #include "db/SqlText.h"
-#include "screens/TFrmMain.h"
-#include "screens/TfrmLogin.h"
+#include "screens/LoginDialog.h"
+#include "screens/MainWindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -45,13 +45,14 @@ QString allowanceBatch(const QString& inv) {
 
 }  // namespace
 
-TestRecords::TestRecords(TFrmMain& window, QStringList arguments)
+TestRecords::TestRecords(MainWindow& window, QStringList arguments)
     : QObject(&window),
       m_window(window),
       m_arguments(std::move(arguments)),
       m_guard(window.state().op),
-      m_runLogin([](TfrmLogin& login) { login.exec(); }) {
-  connect(window.panels().edINV, &QLineEdit::textChanged, this, [this] { edINVChange(); });
+      m_runLogin([](LoginDialog& login) { login.exec(); }) {
+  connect(window.panels().testInvoiceField, &QLineEdit::textChanged, this,
+          [this] { testInvoiceChanged(); });
 }
 
 void TestRecords::setErrorBox(std::function<void(const QString&)> box) {
@@ -83,15 +84,15 @@ QString TestRecords::messageFor(const QString& code) {
   return QString();
 }
 
-void TestRecords::edINVChange() {
+void TestRecords::testInvoiceChanged() {
   state::AppState& state = m_window.state();
   // A fresh login for every change: one login covers one test action.
-  TfrmLogin login(state, m_arguments, &m_window);
+  LoginDialog login(state, m_arguments, &m_window);
   if (m_box) login.setErrorBox(m_box);
   m_runLogin(login);
   if (login.status() == QStringLiteral("False")) return;
-  if (m_window.panels().ComboData->currentIndex() == 0) return;
-  const QString invno = common::trim32(m_window.panels().edINV->text());
+  if (m_window.panels().dataItemBox->currentIndex() == 0) return;
+  const QString invno = common::trim32(m_window.panels().testInvoiceField->text());
   if (invno.isEmpty()) return;
   const QString code = m_window.chosenDataItem();
   const QString sql = statementFor(code, invno);

@@ -8,10 +8,10 @@
 
 namespace dt::screens {
 
-class TFrmMain;
-class TfrmLogin;
+class MainWindow;
+class LoginDialog;
 
-// The test-record generator behind the main window's box edINV: every change of its text
+// The test-record generator behind the main window's box testInvoiceField: every change of its text
 // asks for a login of the highest level, then changes the local database so that the next
 // export run produces a void (INVC0701), an allowance (INVD0401) or the cancellation of an
 // allowance (INVD0501) for the invoice number in the box.
@@ -20,14 +20,14 @@ class TestRecords : public QObject {
 
  public:
   // `arguments`: the program's command line, which may prefill the login.
-  TestRecords(TFrmMain& window, QStringList arguments);
+  TestRecords(MainWindow& window, QStringList arguments);
 
   void setErrorBox(std::function<void(const QString&)> box);
   // How a fresh login dialog is shown; modal exec() unless replaced.
-  void setLoginRunner(std::function<void(TfrmLogin&)> runner) { m_runLogin = std::move(runner); }
+  void setLoginRunner(std::function<void(LoginDialog&)> runner) { m_runLogin = std::move(runner); }
 
-  // Any change of edINV's text.
-  void edINVChange();
+  // Any change of testInvoiceField's text.
+  void testInvoiceChanged();
 
   // The statement of a test action for `code` and the invoice number `invno` (quoted as
   // data); empty for any other code.
@@ -35,11 +35,11 @@ class TestRecords : public QObject {
   static QString messageFor(const QString& code);
 
  private:
-  TFrmMain& m_window;
+  MainWindow& m_window;
   QStringList m_arguments;
   DialogGuard m_guard;
   std::function<void(const QString&)> m_box;
-  std::function<void(TfrmLogin&)> m_runLogin;
+  std::function<void(LoginDialog&)> m_runLogin;
 };
 
 }  // namespace dt::screens

@@ -6,7 +6,7 @@
 
 namespace dt::screens {
 
-void workareacenter(QWidget& window) {
+void centreOnScreen(QWidget& window) {
   QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) {
     return;

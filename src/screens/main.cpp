@@ -1,8 +1,8 @@
 // The windowed program dt: the main window in the notification area, driving the core.
 #include "screens/CoreWiring.h"
 #include "screens/Dialogs.h"
+#include "screens/MainWindow.h"
 #include "screens/MessageBoxChannel.h"
-#include "screens/TFrmMain.h"
 
 #include <QApplication>
 
@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
   app.setQuitOnLastWindowClosed(false);
 
   dt::screens::MessageBoxChannel op;
-  dt::screens::TFrmMain window(op);
+  dt::screens::MainWindow window(op);
   op.setParent(&window);
   dt::screens::CoreWiring core(window, dt::clock::makePlatformClockSetter());
   // The dialogs follow the main window, each made once for the life of the program.
@@ -21,15 +21,15 @@ int main(int argc, char* argv[]) {
   dt::screens::MainWindowHooks hooks = core.hooks();
   dialogs.addTo(hooks);
   window.setHooks(hooks);
-  QObject::connect(&window, &dt::screens::TFrmMain::programEnded, &app, &QApplication::quit,
+  QObject::connect(&window, &dt::screens::MainWindow::programEnded, &app, &QApplication::quit,
                    Qt::QueuedConnection);
 
-  window.formCreate();
+  window.startUp();
   window.show();
   // For screenshots and demonstrations only: keep the window on the screen instead of letting
   // it slip into the notification area.
   if (qEnvironmentVariableIntValue("DT_SHOW_AT_START") == 1) {
-    window.timer2().stop();
+    window.hideTimer().stop();
   }
   return app.exec();
 }

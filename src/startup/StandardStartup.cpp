@@ -14,14 +14,14 @@ Startup::Hooks standardStartupHooks(state::AppState& state, clock::SystemClockSe
   if (clock) {
     // The setting is looked at when the clock is due, not now: the start-up sequence reads
     // it from the configuration file after the hooks have been made.
-    hooks.setClientTime = [&state, clock](const QDateTime& serverTime) {
-      clock::SetClientTime(serverTime, *clock, state.settings.setClock);
+    hooks.setComputerClock = [&state, clock](const QDateTime& serverTime) {
+      clock::setComputerClock(serverTime, *clock, state.settings.setClock);
     };
   }
-  hooks.saveFirstLog = [setClientTime = hooks.setClientTime](state::AppState& app,
-                                                             const QString& str) {
+  hooks.saveFirstLog = [setComputerClock = hooks.setComputerClock](state::AppState& app,
+                                                                   const QString& str) {
     logs::StartLogPlatform platform = logs::StartLogPlatform::standard();
-    platform.setClientTime = setClientTime;
+    platform.setClientTime = setComputerClock;
     logs::SaveFirstLog(app, str, platform);
   };
   return hooks;

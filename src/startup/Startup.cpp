@@ -20,13 +20,13 @@ using state::StatusOutput;
 Startup::Startup(state::AppState& state, scheduler::Scheduler& scheduler,
                  scheduler::ErrorBox& errors, Hooks hooks)
     : m_state(state), m_scheduler(scheduler), m_errors(errors), m_hooks(std::move(hooks)) {
-  m_timer3 =
-      QObject::connect(&m_state.startUpStepTimer, &QTimer::timeout, [this] { Timer3Timer(); });
+  m_startUpStepConnection =
+      QObject::connect(&m_state.startUpStepTimer, &QTimer::timeout, [this] { runStartUpStep(); });
 }
 
-Startup::~Startup() { QObject::disconnect(m_timer3); }
+Startup::~Startup() { QObject::disconnect(m_startUpStepConnection); }
 
-Startup::Outcome Startup::FormCreate() {
+Startup::Outcome Startup::run() {
   Outcome outcome = Outcome::Failed;
   m_errors.guarded([this, &outcome] {
     if (!config::configFileExists(m_state.configPath)) {
@@ -68,7 +68,7 @@ Startup::Outcome Startup::readConfiguration() {
   return Outcome::Completed;
 }
 
-void Startup::Timer3Timer() {
+void Startup::runStartUpStep() {
   m_state.startUpStepTimer.stop();
   m_state.local.close();
   m_state.local.setSettings(m_state.localSettings());
@@ -82,14 +82,15 @@ void Startup::Timer3Timer() {
   }
   m_state.status.connectionLabel(StatusOutput::Label::Local, QStringLiteral("連線正常"),
                                  StatusOutput::Colour::Green);
-  m_errors.guarded([this] { startUpStep(); });
+  m_errors.guarded([this] { startScheduler(); });
 }
 
-// Steps 5 to 8 have no handling of their own: an error ends the step and the scheduler
-// stays paused.
-void Startup::startUpStep() {
-  const QDateTime serverTime = clock::hcGetDBTime(m_state.local);
-  if (m_hooks.setClientTime) m_hooks.setClientTime(serverTime);
+// The rest of the start-up step once the local connection is open: the computer's clock,
+// the schedule period, the schema check and the start of the scheduler. None of it has
+// handling of its own: an error ends the step and the scheduler stays paused.
+void Startup::startScheduler() {
+  const QDateTime serverTime = clock::readServerTime(m_state.local);
+  if (m_hooks.setComputerClock) m_hooks.setComputerClock(serverTime);
   const QString& period = m_state.settings.outTimer;
   if (!common::trim32(period).isEmpty()) {
     const int minutes = common::strToInt(period, config::keyOf(&config::Settings::outTimer));
@@ -100,7 +101,7 @@ void Startup::startUpStep() {
     m_state.scheduleTimer.setInterval(minutes * 60000);
   }
   if (m_hooks.chkTable) m_hooks.chkTable(m_state.local);
-  m_scheduler.BitBtn1Click();
+  m_scheduler.pauseOrResume();
 }
 
 }  // namespace dt::startup

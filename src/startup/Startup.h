@@ -31,7 +31,7 @@ class Startup {
   struct Hooks {
     std::function<void(db::Connection& local)> chkTable;                     // schema bootstrap
     std::function<void(state::AppState&, const QString& str)> saveFirstLog;  // start log
-    std::function<void(const QDateTime& serverTime)> setClientTime;          // the computer's clock
+    std::function<void(const QDateTime& serverTime)> setComputerClock;       // the computer's clock
   };
   enum class Outcome {
     Completed,         // every step ran (also without a configuration file)
@@ -48,22 +48,22 @@ class Startup {
   // The start-up sequence: reads state.configPath, checks the required values, fills the
   // catalogue, arms the start-up step and the runner, bootstraps the schema and writes the
   // start log on a local connection that it closes again.
-  Outcome FormCreate();
+  Outcome run();
   // The start-up step, run once by state.startUpStepTimer.
-  void Timer3Timer();
+  void runStartUpStep();
 
   const scheduler::TaskCatalogue& catalogue() const { return m_catalogue; }
 
  private:
   Outcome readConfiguration();
-  void startUpStep();
+  void startScheduler();
 
   state::AppState& m_state;
   scheduler::Scheduler& m_scheduler;
   scheduler::ErrorBox& m_errors;
   Hooks m_hooks;
   scheduler::TaskCatalogue m_catalogue;
-  QMetaObject::Connection m_timer3;
+  QMetaObject::Connection m_startUpStepConnection;
 };
 
 }  // namespace dt::startup

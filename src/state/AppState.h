@@ -44,7 +44,7 @@ class AppState {
   // window shows and by dtctl run and serve.
   bool checkInvoiceKeys = false;
   // The schedule's catch-up is over: the scheduler has run for more than one period.
-  bool catchUpOver = false;
+  bool catchUpEnded = false;
   QDateTime schedulerStartTime;  // the server's time when the scheduler last started
   QDateTime serverStartTime;     // the server's time when the start log was written
   QString currentTaskCode;       // the task chosen last (schedule editor, run-now)

@@ -9,7 +9,7 @@ namespace dt::state {
 // the main window, time-stamped lines in dtctl, a recorder in tests.
 class StatusOutput {
  public:
-  enum class Label { Remote, Local };  // csts1, csts2
+  enum class Label { Remote, Local };  // the head office's and the store's connection
   // The label colours: maroon RGB(128,0,0), green RGB(0,128,0), red RGB(255,0,0).
   enum class Colour { Maroon, Green, Red };
   // The picture of the pause/resume button: a cross while paused, a check mark while running.
@@ -20,17 +20,17 @@ class StatusOutput {
   virtual void activity(const QString& text) = 0;
   // A connection status label: text and colour.
   virtual void connectionLabel(Label label, const QString& text, Colour colour) = 0;
-  // The task queue (lbTask) after a code was added or taken.
+  // The task queue after a code was added or taken.
   virtual void taskQueueChanged(const QStringList& queue) { (void)queue; }
   // The pause/resume button's caption and picture.
   virtual void schedulerButton(const QString& caption, ButtonKind kind) {
     (void)caption;
     (void)kind;
   }
-  // The scheduler's start and last tick times (firstTM, lastTM; "hh:nn").
-  virtual void scheduleTimes(const QString& firstTM, const QString& lastTM) {
-    (void)firstTM;
-    (void)lastTM;
+  // The scheduler's start and last tick times ("hh:nn").
+  virtual void scheduleTimes(const QString& startTime, const QString& lastTickTime) {
+    (void)startTime;
+    (void)lastTickTime;
   }
 };
 

@@ -15,7 +15,7 @@ namespace {
 void setClockFromHeadOffice(state::AppState& app, clock::SystemClockSetter* clock) {
   const QDateTime time = clock::serverDateTime(
       app.remote.query(QStringLiteral("select getdate() as systime ")), QStringLiteral("systime"));
-  if (clock) clock::SetClientTime(time, *clock, app.settings.setClock);
+  if (clock) clock::setComputerClock(time, *clock, app.settings.setClock);
 }
 
 bool hasSecondLineTable(state::AppState& app) {
@@ -43,7 +43,7 @@ void run(state::AppState& app, const SlipCopy& copy) {
 
 }  // namespace
 
-void TransferSlip(state::AppState& app, clock::SystemClockSetter* clock) {
+void transferRequestedSlip(state::AppState& app, clock::SystemClockSetter* clock) {
   const QString salno = requestedSlip(app);
   if (common::trim32(salno).isEmpty()) return;
   app.status.activity(QStringLiteral(" 資料傳送中...."));

@@ -19,6 +19,6 @@ namespace dt::transfer {
 // shows "銷貨單　<slip> 資料傳送完成.... ". There is no transaction: an error ends the
 // transfer where it happens, leaves the request pending for the next run-now and passes to
 // the caller.
-void TransferSlip(state::AppState& app, clock::SystemClockSetter* clock);
+void transferRequestedSlip(state::AppState& app, clock::SystemClockSetter* clock);
 
 }  // namespace dt::transfer

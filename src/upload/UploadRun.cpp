@@ -5,8 +5,8 @@
 #include "logs/InvoiceLog.h"
 #include "logs/SheetLog.h"
 #include "state/AppState.h"
-#include "upload/DateTimePlus.h"
 #include "upload/FtpClient.h"
+#include "upload/MinutesBefore.h"
 #include "upload/UploadArchive.h"
 
 #include <QFileInfo>
@@ -34,10 +34,10 @@ QString invoiceNumberOf(const QString& name) {
 
 }  // namespace
 
-UploadRun::UploadRun(state::AppState& app, FtpClient& client, const QString& sACT)
+UploadRun::UploadRun(state::AppState& app, FtpClient& client, const QString& taskCode)
     : m_app(app),
       m_client(client),
-      m_sACT(sACT),
+      m_taskCode(taskCode),
       m_version(einvoice::parseMigVersion(app.settings.eMIG).value_or(einvoice::MigVersion::V31)) {}
 
 bool UploadRun::run() {
@@ -53,13 +53,13 @@ bool UploadRun::run() {
 void UploadRun::openStatusRow() {
   const QString sql = QStringLiteral("select * from s_dtlog where stno='") +
                       db::sqlEscape(m_app.settings.stno) + QStringLiteral("'") +
-                      QStringLiteral(" and item=") + QStringLiteral("'") + db::sqlEscape(m_sACT) +
-                      QStringLiteral("'");
+                      QStringLiteral(" and item=") + QStringLiteral("'") +
+                      db::sqlEscape(m_taskCode) + QStringLiteral("'");
   m_status.emplace(m_app.local.openDataset(kStatusTable, sql));
   if (m_status->rowCount() > 0) return;
   m_status->append();
   m_status->setValue(QStringLiteral("stno"), m_app.settings.stno);
-  m_status->setValue(QStringLiteral("item"), m_sACT);
+  m_status->setValue(QStringLiteral("item"), m_taskCode);
   m_status->setValue(QStringLiteral("itmdsc"), QStringLiteral("電子發票上傳"));
   m_status->setValue(QStringLiteral("trndt"), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
   m_status->setValue(QStringLiteral("usrid"), QStringLiteral("app"));
@@ -74,7 +74,7 @@ void UploadRun::updateStatusRow() {
   m_status->first();
   m_status->edit();
   m_status->setValue(QStringLiteral("qty"), m_sent);
-  m_status->setValue(QStringLiteral("trndt"), datetimeplus(m_start, m_app.settings.prmin));
+  m_status->setValue(QStringLiteral("trndt"), minutesBefore(m_start, m_app.settings.prmin));
   m_status->setValue(QStringLiteral("enddt"), m_app.now());
   m_status->post();
 }

@@ -21,7 +21,7 @@ class FtpClient;
 // A file's log entry and archiving are done while the server works on the file after it.
 class UploadRun {
  public:
-  UploadRun(state::AppState& app, FtpClient& client, const QString& sACT);
+  UploadRun(state::AppState& app, FtpClient& client, const QString& taskCode);
 
   // False when a directory of eFTPPath is missing on the server (logged; nothing was sent
   // and the status row keeps its values); true when the run went through to the update of
@@ -46,7 +46,7 @@ class UploadRun {
 
   state::AppState& m_app;
   FtpClient& m_client;
-  QString m_sACT;
+  QString m_taskCode;
   einvoice::MigVersion m_version;
   QDateTime m_start;
   int m_sent = 0;

@@ -38,7 +38,7 @@ FtpClient& InvoiceUpload::client() {
   return *m_client;
 }
 
-bool InvoiceUpload::FTPConnection(state::AppState& app) {
+bool InvoiceUpload::connect(state::AppState& app) {
   FtpClient& ftp = client();
   ftp.setOptions(ftpOptions(app));
   if (ftp.isConnected()) ftp.quit();
@@ -55,16 +55,16 @@ bool InvoiceUpload::FTPConnection(state::AppState& app) {
   }
 }
 
-void InvoiceUpload::INVUPLOAD(state::AppState& app, const QString& sACT) {
+void InvoiceUpload::run(state::AppState& app, const QString& taskCode) {
   showStart(app);
   if (app.settings.eInvPath.isEmpty() || !QFileInfo(app.settings.eInvPath).isDir()) {
     logs::savesheetlog(app, QStringLiteral("Error"), QStringLiteral("9"),
                        QStringLiteral("找不到電子發票產檔目錄"));
     return;
   }
-  if (!FTPConnection(app)) return;
-  UploadRun run(app, client(), sACT);
-  if (!run.run()) return;
+  if (!connect(app)) return;
+  UploadRun uploadRun(app, client(), taskCode);
+  if (!uploadRun.run()) return;
   if (client().isConnected()) client().quit();
 }
 

@@ -35,12 +35,12 @@ class InvoiceUpload {
   // logged for that file and the run goes on. Everything else (the status row's queries, a
   // connection lost while changing directory, the final update) passes to the caller; the
   // status row then keeps its earlier values.
-  void INVUPLOAD(state::AppState& app, const QString& sACT);
+  void run(state::AppState& app, const QString& taskCode);
 
   // Closes a connection left from an earlier run, then connects and logs in with the running
   // configuration. False after the document-log row ("Error", "9", "FTP連線失敗") when that
   // fails; the row never holds the password.
-  bool FTPConnection(state::AppState& app);
+  bool connect(state::AppState& app);
 
   // The client of the last run (made on first use).
   FtpClient& client();

@@ -208,7 +208,7 @@ TEST_F(DemoStore, EveryKeyButOneMatchesItsInvoice) {
   int failing = 0;
   for (rows.first(); !rows.eof(); rows.next()) {
     const QString text = rows.text(QStringLiteral("invno")) + rows.text(QStringLiteral("RADM"));
-    if (!dt::einvoice::eInvDecrypt(rows.text(QStringLiteral("ikey")), text, keys)) ++failing;
+    if (!dt::einvoice::invoiceKeyMatches(rows.text(QStringLiteral("ikey")), text, keys)) ++failing;
   }
   EXPECT_EQ(rows.rowCount(), 300);
   EXPECT_EQ(failing, 1);

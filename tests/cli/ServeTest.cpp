@@ -32,11 +32,11 @@ class Serve : public ::testing::Test {
   }
 
   // A complete store: schedule rows in its database, the clock switch off.
-  void writeStore(const QByteArray& outTimer = "5") {
+  void writeStore(const QByteArray& periodMinutes = "5") {
     writeConfig(
         "STNO=001\r\nMACID=01\r\nSVR1=sqlite\r\nDBNM1=remote.db\r\nSVR2=sqlite\r\n"
         "DBNM2=local.db\r\nOUTimer=" +
-        outTimer + "\r\nSetClock=N\r\n");
+        periodMinutes + "\r\nSetClock=N\r\n");
     ASSERT_EQ(run({QStringLiteral("schema")}).exitCode(), 0);
     ASSERT_EQ(sql(QStringLiteral(
                   "insert into m_sysauto2 (macid,stno,prgnm,seq,btime,etime,act,w0,w1,w2,w3,w4,"

@@ -24,7 +24,7 @@ SystemTime utc(int y, int mo, int d, int h, int mi, int s) {
   return t;
 }
 
-TEST(SetClientTime, ServerTimePlusTheBaseBiasGivesTheUtcRecord) {
+TEST(ComputerClock, ServerTimePlusTheBaseBiasGivesTheUtcRecord) {
   struct Case {
     const char* name;
     QDateTime server;
@@ -45,7 +45,7 @@ TEST(SetClientTime, ServerTimePlusTheBaseBiasGivesTheUtcRecord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dt::test::ClockRecorder setter(c.bias);
-    SetClientTime(c.server, setter, true);
+    setComputerClock(c.server, setter, true);
     ASSERT_EQ(setter.sets.size(), 1u);
     EXPECT_EQ(setter.sets[0], c.expected);
     EXPECT_EQ(setter.sets[0].dayOfWeek, 0);
@@ -53,10 +53,10 @@ TEST(SetClientTime, ServerTimePlusTheBaseBiasGivesTheUtcRecord) {
   }
 }
 
-TEST(SetClientTime, SwitchedOffOrWithoutATimeNothingIsSet) {
+TEST(ComputerClock, SwitchedOffOrWithoutATimeNothingIsSet) {
   dt::test::ClockRecorder setter(-480);
-  SetClientTime(at(2017, 2, 3, 10, 0, 7), setter, false);
-  SetClientTime(QDateTime(), setter, true);
+  setComputerClock(at(2017, 2, 3, 10, 0, 7), setter, false);
+  setComputerClock(QDateTime(), setter, true);
   EXPECT_TRUE(setter.sets.empty());
 }
 
@@ -99,7 +99,7 @@ TEST(ServerTime, SendsTheStatementAndReadsCurTimeAsADateTime) {
         Case{"slashes", QStringLiteral("2017/02/03 10:00:07.457")}}) {
     SCOPED_TRACE(c.name);
     CannedQueries q{QStringLiteral("curtime"), c.value, {}};
-    EXPECT_EQ(hcGetDBTime(q.runner()), expected);
+    EXPECT_EQ(readServerTime(q.runner()), expected);
     EXPECT_EQ(q.sent, QStringList{QStringLiteral("select GetDate() as CurTime ")});
   }
 }
@@ -107,14 +107,14 @@ TEST(ServerTime, SendsTheStatementAndReadsCurTimeAsADateTime) {
 TEST(ServerTime, ValueThatIsNoDateTimeIsADatabaseError) {
   for (const QVariant& v : {QVariant(QStringLiteral("yesterday")), QVariant()}) {
     CannedQueries q{QStringLiteral("CurTime"), v, {}};
-    EXPECT_THROW(hcGetDBTime(q.runner()), db::DbError);
+    EXPECT_THROW(readServerTime(q.runner()), db::DbError);
   }
   const QueryRunner noRows = [](const QString&) { return db::Rowset(); };
-  EXPECT_THROW(hcGetDBTime(noRows), db::DbError);
+  EXPECT_THROW(readServerTime(noRows), db::DbError);
   const QueryRunner failing = [](const QString&) -> db::Rowset {
     throw db::DbError(QStringLiteral("server gone"), 10054);
   };
-  EXPECT_THROW(hcGetDBTime(failing), db::DbError);
+  EXPECT_THROW(readServerTime(failing), db::DbError);
 }
 
 TEST(ServerWeek, SendsTheStatementAndReadsWeek) {
@@ -125,18 +125,18 @@ TEST(ServerWeek, SendsTheStatementAndReadsWeek) {
   for (const Case& c :
        {Case{qlonglong(0), 0}, Case{qlonglong(6), 6}, Case{QStringLiteral("3"), 3}, Case{3.0, 3}}) {
     CannedQueries q{QStringLiteral("Week"), c.value, {}};
-    EXPECT_EQ(hcGetWeek(q.runner()), c.expected);
+    EXPECT_EQ(readServerWeekDay(q.runner()), c.expected);
     EXPECT_EQ(q.sent,
               QStringList{QStringLiteral("select datepart(weekday,getdate())- 1 as Week ")});
   }
   CannedQueries bad{QStringLiteral("Week"), QStringLiteral("x"), {}};
-  EXPECT_THROW(hcGetWeek(bad.runner()), db::DbError);
+  EXPECT_THROW(readServerWeekDay(bad.runner()), db::DbError);
 }
 
 TEST(ServerTime, ClosedConnectionPassesTheDatabaseErrorOn) {
   db::Connection closed;
-  EXPECT_THROW(hcGetDBTime(closed), db::DbError);
-  EXPECT_THROW(hcGetWeek(closed), db::DbError);
+  EXPECT_THROW(readServerTime(closed), db::DbError);
+  EXPECT_THROW(readServerWeekDay(closed), db::DbError);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST_F(ExportChanges, AFailedWrittenRowUndoesTheMarkAndRemovesTheFile) {
     return sql.contains(QLatin1String("insert into s_invuplog")) &&
            sql.contains(QLatin1String("'AB00000001'"));
   };
-  INVC0401(m_app, QStringLiteral("INVC0401"));
+  exportInvoices(m_app, QStringLiteral("INVC0401"));
   EXPECT_EQ(srcFiles(QStringLiteral("C0401")), QStringList(written(2)));
   EXPECT_EQ(count(QStringLiteral("select count(*) from P_INVDTL where crtXml is null and "
                                  "invno='AB00000001'")),
@@ -45,7 +45,7 @@ TEST_F(ExportChanges, AFailedWrittenRowUndoesTheMarkAndRemovesTheFile) {
 
   m_failWhen = nullptr;
   m_localNow = m_localNow.addSecs(1);
-  INVC0401(m_app, QStringLiteral("INVC0401"));
+  exportInvoices(m_app, QStringLiteral("INVC0401"));
   EXPECT_EQ(srcFiles(QStringLiteral("C0401")),
             QStringList({written(1, QStringLiteral("0203140510")), written(2)}));
   EXPECT_EQ(due(), 0);
@@ -56,7 +56,7 @@ TEST_F(ExportChanges, AFailedWrittenRowUndoesTheMarkAndRemovesTheFile) {
 TEST_F(ExportChanges, ARefusedLogTableLeavesEveryRecordDue) {
   addInvoices(2);
   m_app.local.execute(QStringLiteral("drop table s_invuplog"));
-  INVC0401(m_app, QStringLiteral("INVC0401"));
+  exportInvoices(m_app, QStringLiteral("INVC0401"));
   EXPECT_TRUE(srcFiles(QStringLiteral("C0401")).isEmpty());
   EXPECT_EQ(due(), 2);
   EXPECT_EQ(documentLog(), QStringList({QStringLiteral("001|AB00000001|7|新增log失敗"),
@@ -76,7 +76,7 @@ TEST_F(ExportChanges, AFailedMarkLeavesNoWrittenRowAndNoFile) {
     return sql.startsWith(QLatin1String("update p_invdtl")) &&
            sql.contains(QLatin1String("'AB00000001'"));
   };
-  INVC0401(m_app, QStringLiteral("INVC0401"));
+  exportInvoices(m_app, QStringLiteral("INVC0401"));
   EXPECT_EQ(srcFiles(QStringLiteral("C0401")), QStringList(written(2)));
   EXPECT_EQ(documentLog(), QStringList(QStringLiteral("001|Error|9|C0401產檔錯誤")));
   EXPECT_EQ(invoiceLog().size(), 1);
@@ -85,7 +85,7 @@ TEST_F(ExportChanges, AFailedMarkLeavesNoWrittenRowAndNoFile) {
   // An allowance's mark on m_retsh alike.
   m_failWhen = [](const QString& sql) { return sql.startsWith(QLatin1String("update m_retsh")); };
   m_app.local.execute(QStringLiteral("update P_INVDTL set crtXml=getdate()"));
-  INVD0401(m_app, QStringLiteral("INVD0401"));
+  exportAllowances(m_app, QStringLiteral("INVD0401"));
   EXPECT_TRUE(srcFiles(QStringLiteral("D0401")).isEmpty());
   EXPECT_EQ(documentLog().value(documentLog().size() - 1),
             QStringLiteral("001|Error|9|D0401產檔錯誤"));
@@ -133,7 +133,7 @@ TEST_F(ExportChanges, ValuesThatCannotBeAFileNameAreRefused) {
     m_fx.addInvoice({.invno = c.invno});
     m_fx.addInvoice(
         {.serial = 2, .invno = QStringLiteral("AB00000009"), .invstno = QStringLiteral("002")});
-    INVC0401(m_app, QStringLiteral("INVC0401"));
+    exportInvoices(m_app, QStringLiteral("INVC0401"));
     EXPECT_EQ(tree(),
               QStringList({QStringLiteral("C0401/"), QStringLiteral("C0401/BAK/"),
                            QStringLiteral("C0401/SRC/"), QStringLiteral("C0401/SRC/") + good}));
@@ -164,7 +164,7 @@ TEST_F(ExportChanges, AFileNeverReplacesAnotherOfTheSameSecond) {
   ASSERT_TRUE(waiting.open(QIODevice::WriteOnly));
   waiting.write("earlier");
   waiting.close();
-  INVD0401(m_app, QStringLiteral("INVD0401"));
+  exportAllowances(m_app, QStringLiteral("INVD0401"));
   const QStringList names = {QStringLiteral("12345678_AB12345678_0203140509.xml"),
                              QStringLiteral("12345678_AB12345678_0203140510.xml"),
                              QStringLiteral("12345678_AB12345678_0203140511.xml")};
@@ -189,7 +189,7 @@ TEST_F(ExportChanges, TheNextFreeSecondMayBeInTheNextYear) {
                             written(12345678, QStringLiteral("1231235959"))));
   ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
   taken.close();
-  INVC0401(m_app, QStringLiteral("INVC0401"));
+  exportInvoices(m_app, QStringLiteral("INVC0401"));
   EXPECT_EQ(srcFiles(QStringLiteral("C0401")),
             QStringList({written(12345678, QStringLiteral("0101000000")),
                          written(12345678, QStringLiteral("1231235959"))}));
@@ -207,22 +207,23 @@ struct MissingDate {
 TEST_F(ExportChanges, AMissingDateRefusesOnlyItsRecord) {
   using fixtures::PosFixture;
   const MissingDate cases[] = {
-      {"INVC0401", INVC0401, "C0401", [](PosFixture& fx) { fx.addInvoice({.invdt = QVariant()}); }},
-      {"INVC0501", INVC0501, "C0501",
+      {"INVC0401", exportInvoices, "C0401",
+       [](PosFixture& fx) { fx.addInvoice({.invdt = QVariant()}); }},
+      {"INVC0501", exportCancellations, "C0501",
        [](PosFixture& fx) {  // a cancelled invoice without its cancelled-slip header
          fx.addInvoice({.void_ = true});
        }},
-      {"INVC0701", INVC0701, "C0701",
+      {"INVC0701", exportVoids, "C0701",
        [](PosFixture& fx) {
          fx.addInvoice({.saldt = QVariant(), .ReupDT = fixtures::fixtureTime()});
        }},
-      {"INVD0401", INVD0401, "D0401",
+      {"INVD0401", exportAllowances, "D0401",
        [](PosFixture& fx) {
          fx.addInvoice({.crtXml = fixtures::fixtureTime()});
          fx.addAllowance({.retdt = QVariant()});
          fx.addAllowanceLine();
        }},
-      {"INVD0501", INVD0501, "D0501",
+      {"INVD0501", exportAllowanceCancellations, "D0501",
        [](PosFixture& fx) {
          fx.addInvoice({.crtXml = fixtures::fixtureTime()});
          fx.addAllowance({.iscal = true, .crtxml = fixtures::fixtureTime()});
@@ -250,7 +251,7 @@ TEST_F(ExportChanges, AMissingDateRefusesOnlyItsRecord) {
 TEST_F(ExportChanges, TheWalkGoesOnAfterARecordWithoutItsDate) {
   addInvoices(2);
   m_app.local.execute(QStringLiteral("update P_INVDTL set invdt=null where invno='AB00000001'"));
-  INVC0401(m_app, QStringLiteral("INVC0401"));
+  exportInvoices(m_app, QStringLiteral("INVC0401"));
   EXPECT_EQ(srcFiles(QStringLiteral("C0401")), QStringList(written(2)));
   EXPECT_EQ(invoiceLog().value(0), QStringLiteral("001|Verify|AB00000001|C0401||2|日期空白"));
   EXPECT_EQ(due(), 1);

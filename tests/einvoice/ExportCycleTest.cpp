@@ -42,17 +42,17 @@ class ExportCycle : public ExportTest {
 // again into a file with a new time stamp; the log numbers the three rows of the invoice.
 TEST_F(ExportCycle, AVoidedInvoiceIsIssuedAgain) {
   m_fx.addIssuedInvoice();
-  INVC0401(m_app, QStringLiteral("INVC0401"));
+  exportInvoices(m_app, QStringLiteral("INVC0401"));
   EXPECT_EQ(newFiles(),
             QStringList(QStringLiteral("C0401/SRC/12345678_AB12345678_0203140509.xml")));
   m_app.local.execute(QStringLiteral("update P_INVDTL set ReupDT=getdate()"));
   later(60);
-  INVC0701(m_app, QStringLiteral("INVC0701"));
+  exportVoids(m_app, QStringLiteral("INVC0701"));
   EXPECT_EQ(newFiles(),
             QStringList(QStringLiteral("C0701/SRC/12345678_AB12345678_0203140609.xml")));
   EXPECT_EQ(invoiceState(), QStringLiteral("---"));
   later(60);
-  INVC0401(m_app, QStringLiteral("INVC0401"));
+  exportInvoices(m_app, QStringLiteral("INVC0401"));
   EXPECT_EQ(newFiles(),
             QStringList(QStringLiteral("C0401/SRC/12345678_AB12345678_0203140709.xml")));
   EXPECT_EQ(invoiceState(), QStringLiteral("x--"));
@@ -72,19 +72,19 @@ TEST_F(ExportCycle, CancellationIssueAndVoidCycle) {
   m_fx.addCancelledLine();  // a cancelled sale's lines are in p_salded; C0401 reads them there
   m_app.local.execute(QStringLiteral("delete p_salstd"));
   m_app.local.execute(QStringLiteral("update P_INVDTL set void=1"));
-  INVC0501(m_app, QStringLiteral("INVC0501"));  // before its C0401
+  exportCancellations(m_app, QStringLiteral("INVC0501"));  // before its C0401
   EXPECT_EQ(invoiceState(), QStringLiteral("-x-"));
-  INVC0401(m_app, QStringLiteral("INVC0401"));
+  exportInvoices(m_app, QStringLiteral("INVC0401"));
   EXPECT_EQ(invoiceState(), QStringLiteral("xx-"));
   EXPECT_EQ(newFiles().size(), 2);
   for (int round = 1; round <= 2; ++round) {
     m_app.local.execute(QStringLiteral("update P_INVDTL set ReupDT=getdate()"));
     later(1);
-    INVC0701(m_app, QStringLiteral("INVC0701"));
+    exportVoids(m_app, QStringLiteral("INVC0701"));
     EXPECT_EQ(invoiceState(), QStringLiteral("---"));
     later(1);
-    INVC0401(m_app, QStringLiteral("INVC0401"));
-    INVC0501(m_app, QStringLiteral("INVC0501"));
+    exportInvoices(m_app, QStringLiteral("INVC0401"));
+    exportCancellations(m_app, QStringLiteral("INVC0501"));
     EXPECT_EQ(invoiceState(), QStringLiteral("xx-"));
     const QStringList fresh = newFiles();
     EXPECT_EQ(fresh.size(), 3) << fresh.join(QLatin1Char(' ')).toStdString();
@@ -111,12 +111,12 @@ TEST_F(ExportCycle, AnAllowanceWaitsForItsInvoicesIssue) {
   m_fx.addAllowanceLine({.retno = QStringLiteral("SB0002"),
                          .salno = QStringLiteral("SA0002"),
                          .invno = QStringLiteral("AB00000002")});
-  INVD0401(m_app, QStringLiteral("INVD0401"));
+  exportAllowances(m_app, QStringLiteral("INVD0401"));
   EXPECT_TRUE(newFiles().isEmpty());
-  INVC0401(m_app, QStringLiteral("INVC0401"));
+  exportInvoices(m_app, QStringLiteral("INVC0401"));
   newFiles();
   later(1);
-  INVD0401(m_app, QStringLiteral("INVD0401"));
+  exportAllowances(m_app, QStringLiteral("INVD0401"));
   EXPECT_EQ(newFiles(),
             QStringList(QStringLiteral("D0401/SRC/12345678_AB12345678_0203140510.xml")));
   EXPECT_EQ(count(QStringLiteral("select count(*) from m_retsh where crtxml is null")), 1);
@@ -132,16 +132,16 @@ TEST_F(ExportCycle, AnAllowanceCancellationFollowsItsAllowance) {
   m_app.local.execute(QStringLiteral("update P_INVDTL set crtXml=getdate()"));
   m_fx.addAllowance({.iscal = true, .caldt = fixtures::fixtureTime(5, 8, 0, 0)});
   m_fx.addAllowanceLine();
-  INVD0501(m_app, QStringLiteral("INVD0501"));
+  exportAllowanceCancellations(m_app, QStringLiteral("INVD0501"));
   EXPECT_TRUE(newFiles().isEmpty());
-  INVD0401(m_app, QStringLiteral("INVD0401"));
+  exportAllowances(m_app, QStringLiteral("INVD0401"));
   EXPECT_EQ(newFiles().filter(QStringLiteral("D0401/SRC/")).size(), 1);
   later(1);
-  INVD0501(m_app, QStringLiteral("INVD0501"));
+  exportAllowanceCancellations(m_app, QStringLiteral("INVD0501"));
   EXPECT_EQ(newFiles(),
             QStringList(QStringLiteral("D0501/SRC/12345678_AB12345678_0203140510.xml")));
   EXPECT_EQ(count(QStringLiteral("select count(*) from m_retsh where crtxml2 is not null")), 1);
-  INVD0501(m_app, QStringLiteral("INVD0501"));
+  exportAllowanceCancellations(m_app, QStringLiteral("INVD0501"));
   EXPECT_TRUE(newFiles().isEmpty());
 }
 

@@ -124,15 +124,15 @@ std::vector<RichCase> richCases() {
   for (const char* v : {"3.1", "4.1"}) {
     const bool v41 = QByteArray(v) == "4.1";
     cases.push_back(
-        {v, v41 ? "F0401" : "C0401", "run", "INVC0401", INVC0401, richInvoice, kC0401Marked});
-    cases.push_back({v, v41 ? "F0501" : "C0501", "consumer", "INVC0501", INVC0501, cancelledInvoice,
-                     kC0501Marked});
-    cases.push_back(
-        {v, v41 ? "F0701" : "C0701", "business", "INVC0701", INVC0701, voidRequest, kC0701Marked});
-    cases.push_back(
-        {v, v41 ? "G0401" : "D0401", "twolines", "INVD0401", INVD0401, allowance, kD0401Marked});
-    cases.push_back({v, v41 ? "G0501" : "D0501", "longremark", "INVD0501", INVD0501,
-                     cancelledAllowance, kD0501Marked});
+        {v, v41 ? "F0401" : "C0401", "run", "INVC0401", exportInvoices, richInvoice, kC0401Marked});
+    cases.push_back({v, v41 ? "F0501" : "C0501", "consumer", "INVC0501", exportCancellations,
+                     cancelledInvoice, kC0501Marked});
+    cases.push_back({v, v41 ? "F0701" : "C0701", "business", "INVC0701", exportVoids, voidRequest,
+                     kC0701Marked});
+    cases.push_back({v, v41 ? "G0401" : "D0401", "twolines", "INVD0401", exportAllowances,
+                     allowance, kD0401Marked});
+    cases.push_back({v, v41 ? "G0501" : "D0501", "longremark", "INVD0501",
+                     exportAllowanceCancellations, cancelledAllowance, kD0501Marked});
   }
   return cases;
 }

@@ -18,11 +18,11 @@ struct Export {
   const char* type41;
 };
 
-const Export kExports[] = {{"INVC0401", INVC0401, "C0401", "F0401"},
-                           {"INVC0501", INVC0501, "C0501", "F0501"},
-                           {"INVC0701", INVC0701, "C0701", "F0701"},
-                           {"INVD0401", INVD0401, "D0401", "G0401"},
-                           {"INVD0501", INVD0501, "D0501", "G0501"}};
+const Export kExports[] = {{"INVC0401", exportInvoices, "C0401", "F0401"},
+                           {"INVC0501", exportCancellations, "C0501", "F0501"},
+                           {"INVC0701", exportVoids, "C0701", "F0701"},
+                           {"INVD0401", exportAllowances, "D0401", "G0401"},
+                           {"INVD0501", exportAllowanceCancellations, "D0501", "G0501"}};
 
 QStringList times(const QString& row, int n) {
   QStringList out;
@@ -78,8 +78,8 @@ TEST_F(ExportTest, MissingSrcEndsEachRunWithTheTypesErrorRow) {
     const QString type = QLatin1String(QByteArray(version) == "4.1" ? "F0401" : "C0401");
     m_app.settings.eMIG = QLatin1String(version);
     ASSERT_TRUE(QDir(m_app.settings.eInvPath).mkpath(type + QStringLiteral("/BAK")));
-    INVC0401(m_app, QStringLiteral("INVC0401"));
-    INVC0401(m_app, QStringLiteral("INVC0401"));
+    exportInvoices(m_app, QStringLiteral("INVC0401"));
+    exportInvoices(m_app, QStringLiteral("INVC0401"));
     EXPECT_EQ(documentLog().mid(documentLog().size() - 2),
               times(QStringLiteral("001|Error|9|%1產檔錯誤").arg(type), 2));
     EXPECT_FALSE(
@@ -122,8 +122,8 @@ TEST_F(ExportTest, SkippedInvoicesStayDueAndOnlyTheKeyFailureIsLogged) {
   m_fx.addInvoice({.salno = QStringLiteral("SA0003"),
                    .invno = QStringLiteral("AB00000003"),
                    .ikey = QStringLiteral("   ")});
-  INVC0401(m_app, QStringLiteral("INVC0401"));
-  INVC0401(m_app, QStringLiteral("INVC0401"));
+  exportInvoices(m_app, QStringLiteral("INVC0401"));
+  exportInvoices(m_app, QStringLiteral("INVC0401"));
   EXPECT_EQ(srcFiles(QStringLiteral("C0401")),
             QStringList(QStringLiteral("12345678_AB12345678_0203140509.xml")));
   const QString refused = QStringLiteral("009|Verify|AB00000003|C0401||2|驗證失敗");
@@ -136,7 +136,7 @@ TEST_F(ExportTest, SkippedInvoicesStayDueAndOnlyTheKeyFailureIsLogged) {
 
   // With the key test off the invoice with the bad key goes out; the one without lines not.
   m_app.checkInvoiceKeys = false;
-  INVC0401(m_app, QStringLiteral("INVC0401"));
+  exportInvoices(m_app, QStringLiteral("INVC0401"));
   EXPECT_EQ(srcFiles(QStringLiteral("C0401")).size(), 2);
   EXPECT_EQ(count(QStringLiteral("select count(*) from P_INVDTL where crtXml is null and "
                                  "invno='AB00000002'")),
@@ -192,10 +192,10 @@ TEST_F(ExportTest, PendingEventsRunOncePerRecordAndMayNestAnotherExport) {
   m_onPump = [&] {
     if (m_pumps == 2 && !nested) {
       nested = true;
-      INVC0501(m_app, QStringLiteral("INVC0501"));
+      exportCancellations(m_app, QStringLiteral("INVC0501"));
     }
   };
-  INVC0401(m_app, QStringLiteral("INVC0401"));
+  exportInvoices(m_app, QStringLiteral("INVC0401"));
   EXPECT_EQ(m_pumps, 4);  // status, first record, the nested run's status, second record
   EXPECT_EQ(srcFiles(QStringLiteral("C0401")).size(), 2);
   EXPECT_EQ(m_status.activities.size(), 2);
@@ -208,10 +208,10 @@ TEST_F(ExportTest, TheStandardTasksAreTheExportsUnderTheirCodes) {
   startup::registerStandardTasks(registry);
   m_fx.addIssuedInvoice();
   for (const char* code : {"invc0401", "INVC0401 ", "DATA1500"}) {
-    scheduler::ExecuteTask(m_app, registry, QLatin1String(code));
+    scheduler::executeTask(m_app, registry, QLatin1String(code));
   }
   EXPECT_TRUE(tree().isEmpty());
-  for (const Export& e : kExports) scheduler::ExecuteTask(m_app, registry, QLatin1String(e.task));
+  for (const Export& e : kExports) scheduler::executeTask(m_app, registry, QLatin1String(e.task));
   QStringList texts = {QStringLiteral("invc0401 處理中..."), QStringLiteral("INVC0401  處理中..."),
                        QStringLiteral("DATA1500 處理中...")};
   for (const Export& e : kExports) {

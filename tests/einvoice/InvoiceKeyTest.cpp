@@ -70,32 +70,32 @@ TEST(InvoiceKey, KeysWithEveryKindOfFillPass) {
       {kShortOnly, kText},
       {kBlockAndTail, kText},
   };
-  for (const Case& c : cases) EXPECT_TRUE(eInvDecrypt(c.key, c.text)) << c.key.toStdString();
+  for (const Case& c : cases) EXPECT_TRUE(invoiceKeyMatches(c.key, c.text)) << c.key.toStdString();
 }
 
 TEST(InvoiceKey, WrongTextOrWrongKeyFails) {
-  EXPECT_FALSE(eInvDecrypt(kSwapped, kText));
-  EXPECT_TRUE(eInvDecrypt(kSwapped, QStringLiteral("1234AB12345678")));
-  EXPECT_FALSE(eInvDecrypt(kLowerCase, kText));
-  EXPECT_FALSE(eInvDecrypt(kOtherKey, kText));
-  EXPECT_FALSE(eInvDecrypt(kPkcs7, QStringLiteral("AB12345678123")));
-  EXPECT_FALSE(eInvDecrypt(kPkcs7, QStringLiteral("AB123456781235")));
+  EXPECT_FALSE(invoiceKeyMatches(kSwapped, kText));
+  EXPECT_TRUE(invoiceKeyMatches(kSwapped, QStringLiteral("1234AB12345678")));
+  EXPECT_FALSE(invoiceKeyMatches(kLowerCase, kText));
+  EXPECT_FALSE(invoiceKeyMatches(kOtherKey, kText));
+  EXPECT_FALSE(invoiceKeyMatches(kPkcs7, QStringLiteral("AB12345678123")));
+  EXPECT_FALSE(invoiceKeyMatches(kPkcs7, QStringLiteral("AB123456781235")));
   // The other constants come from the settings.
   InvoiceKeySettings other;
   other.keyHex = QStringLiteral("00112233445566778899AABBCCDDEEFF");
-  EXPECT_TRUE(eInvDecrypt(kOtherKey, kText, other));
-  EXPECT_FALSE(eInvDecrypt(kPkcs7, kText, other));
+  EXPECT_TRUE(invoiceKeyMatches(kOtherKey, kText, other));
+  EXPECT_FALSE(invoiceKeyMatches(kPkcs7, kText, other));
 }
 
 TEST(InvoiceKey, KeySizeFollowsTheKeyLength) {
   InvoiceKeySettings s;
   s.keyHex = kKey24;
-  EXPECT_TRUE(eInvDecrypt(kAes192, kText, s));
+  EXPECT_TRUE(invoiceKeyMatches(kAes192, kText, s));
   s.keyHex = kKey32;
-  EXPECT_TRUE(eInvDecrypt(kAes256, kText, s));
+  EXPECT_TRUE(invoiceKeyMatches(kAes256, kText, s));
   s.keyHex = kKey20;
-  EXPECT_TRUE(eInvDecrypt(kAes192Short, kText, s));
-  EXPECT_FALSE(eInvDecrypt(kAes192, kText));
+  EXPECT_TRUE(invoiceKeyMatches(kAes192Short, kText, s));
+  EXPECT_FALSE(invoiceKeyMatches(kAes192, kText));
 }
 
 TEST(InvoiceKey, BadKeysFailWithoutError) {
@@ -110,14 +110,14 @@ TEST(InvoiceKey, BadKeysFailWithoutError) {
       QStringLiteral("=ous/T6n7WiGiTOOgayILRQ="),
       QStringLiteral("中文金鑰中文金鑰"),
   };
-  for (const QString& key : bad) EXPECT_FALSE(eInvDecrypt(key, kText)) << key.toStdString();
+  for (const QString& key : bad) EXPECT_FALSE(invoiceKeyMatches(key, kText)) << key.toStdString();
   InvoiceKeySettings broken;
   broken.keyHex = QStringLiteral("not hex at all");
   broken.vector = QStringLiteral("@@@");
-  EXPECT_FALSE(eInvDecrypt(kPkcs7, kText, broken));
+  EXPECT_FALSE(invoiceKeyMatches(kPkcs7, kText, broken));
 }
 
-// The demo store makes its invoice keys with eInvEncrypt; it must give what openssl gives
+// The demo store makes its invoice keys with encryptInvoiceKey; it must give what openssl gives
 // with its standard fill, under every key size the settings allow.
 TEST(InvoiceKey, EncryptMatchesOpensslWithCountFill) {
   struct Case {
@@ -135,28 +135,28 @@ TEST(InvoiceKey, EncryptMatchesOpensslWithCountFill) {
   for (const Case& c : cases) {
     InvoiceKeySettings s;
     s.keyHex = c.keyHex;
-    EXPECT_EQ(eInvEncrypt(c.plain, s), c.expected) << c.plain.toStdString();
-    EXPECT_TRUE(eInvDecrypt(eInvEncrypt(c.plain, s), c.plain, s));
+    EXPECT_EQ(encryptInvoiceKey(c.plain, s), c.expected) << c.plain.toStdString();
+    EXPECT_TRUE(invoiceKeyMatches(encryptInvoiceKey(c.plain, s), c.plain, s));
   }
   InvoiceKeySettings otherVector;
   otherVector.vector = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA==");
-  EXPECT_NE(eInvEncrypt(kText, otherVector), kPkcs7);
-  EXPECT_FALSE(eInvDecrypt(eInvEncrypt(kText, otherVector), kText));
-  EXPECT_TRUE(eInvDecrypt(eInvEncrypt(kText, otherVector), kText, otherVector));
+  EXPECT_NE(encryptInvoiceKey(kText, otherVector), kPkcs7);
+  EXPECT_FALSE(invoiceKeyMatches(encryptInvoiceKey(kText, otherVector), kText));
+  EXPECT_TRUE(invoiceKeyMatches(encryptInvoiceKey(kText, otherVector), kText, otherVector));
 }
 
 TEST(InvoiceKey, CharactersAfterTheLastWholeGroupAreIgnored) {
-  EXPECT_TRUE(eInvDecrypt(kPkcs7 + QStringLiteral("A"), kText));
-  EXPECT_TRUE(eInvDecrypt(kPkcs7 + QStringLiteral("x!"), kText));
-  EXPECT_TRUE(eInvDecrypt(kPkcs7 + QStringLiteral("==="), kText));
+  EXPECT_TRUE(invoiceKeyMatches(kPkcs7 + QStringLiteral("A"), kText));
+  EXPECT_TRUE(invoiceKeyMatches(kPkcs7 + QStringLiteral("x!"), kText));
+  EXPECT_TRUE(invoiceKeyMatches(kPkcs7 + QStringLiteral("==="), kText));
 }
 
 TEST(InvoiceKey, DecryptKeepsEveryByte) {
-  const QByteArray plain = Decrypt(kPkcs7.toLatin1(), kDefaultInvoiceKeyHex);
+  const QByteArray plain = decryptInvoiceKey(kPkcs7.toLatin1(), kDefaultInvoiceKeyHex);
   EXPECT_EQ(plain, QByteArray("AB123456781234\x02\x02", 16));
-  const QByteArray tail = Decrypt(kBlockAndTail.toLatin1(), kDefaultInvoiceKeyHex);
+  const QByteArray tail = decryptInvoiceKey(kBlockAndTail.toLatin1(), kDefaultInvoiceKeyHex);
   EXPECT_EQ(tail, QByteArray("AB123456781234  \x05\x05\x05", 19));
-  EXPECT_EQ(Decrypt(QByteArray("ab"), kDefaultInvoiceKeyHex), QByteArray());
+  EXPECT_EQ(decryptInvoiceKey(QByteArray("ab"), kDefaultInvoiceKeyHex), QByteArray());
 }
 
 TEST(InvoiceKey, HexTextToBytes) {
@@ -173,8 +173,8 @@ TEST(InvoiceKey, HexTextToBytes) {
       {"F", QByteArray("\x0F", 1)},
       {"FZ", QByteArray("\x00", 1)},  // (15 * 16 + 16) mod 256
   };
-  for (const Case& c : cases) EXPECT_EQ(xHexToBin(c.in), c.out) << c.in.constData();
-  EXPECT_EQ(xHexToBin(kDefaultInvoiceKeyHex).toHex().toUpper(), QByteArray(kDefaultInvoiceKeyHex));
+  for (const Case& c : cases) EXPECT_EQ(hexToBytes(c.in), c.out) << c.in.constData();
+  EXPECT_EQ(hexToBytes(kDefaultInvoiceKeyHex).toHex().toUpper(), QByteArray(kDefaultInvoiceKeyHex));
 }
 
 TEST(InvoiceKey, StrictBase64Decoding) {
@@ -197,7 +197,7 @@ TEST(InvoiceKey, StrictBase64Decoding) {
       {"QUJD\n", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Encode64StringToByteArray(c.in), c.out) << c.in.constData();
+    EXPECT_EQ(decodeBase64(c.in), c.out) << c.in.constData();
   }
 }
 

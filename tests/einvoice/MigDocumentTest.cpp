@@ -10,11 +10,11 @@ namespace {
 TEST(MigDocument, LayoutOfGroupsTextAndEmptyElements) {
   MigDocument doc(MessageType::D0401, MigVersion::V31);
   const auto main = doc.addGroup(doc.root(), QStringLiteral("Main"));
-  doc.AddXMLNode(main, QStringLiteral("AllowanceNumber"), QStringLiteral("SB1234"));
+  doc.addElement(main, QStringLiteral("AllowanceNumber"), QStringLiteral("SB1234"));
   const auto seller = doc.addGroup(main, QStringLiteral("Seller"));
-  doc.AddXMLNode(seller, QStringLiteral("Name"), QStringLiteral("台北門市"));
-  doc.AddXMLNode(main, QStringLiteral("Remark"), QString());
-  doc.AddXMLNode(doc.root(), QStringLiteral("Tail"), QStringLiteral("x"));
+  doc.addElement(seller, QStringLiteral("Name"), QStringLiteral("台北門市"));
+  doc.addElement(main, QStringLiteral("Remark"), QString());
+  doc.addElement(doc.root(), QStringLiteral("Tail"), QStringLiteral("x"));
 
   const QByteArray expected =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
@@ -35,7 +35,7 @@ TEST(MigDocument, LayoutOfGroupsTextAndEmptyElements) {
 
 TEST(MigDocument, Version41NamespaceOnTheRoot) {
   MigDocument doc(MessageType::D0501, MigVersion::V41);
-  doc.AddXMLNode(doc.root(), QStringLiteral("AllowanceType"), QStringLiteral("2"));
+  doc.addElement(doc.root(), QStringLiteral("AllowanceType"), QStringLiteral("2"));
   const QByteArray expected =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
       "<CancelAllowance xmlns=\"urn:GEINV:eInvoiceMessage:G0501:4.1\" "
@@ -53,7 +53,7 @@ TEST(MigDocument, TextIsEscapedAndCharactersXmlForbidsAreDropped) {
   text += QChar(0xFFFF);
   text += QChar(0xD800);  // lone high surrogate
   text += QStringLiteral("\tZ");
-  doc.AddXMLNode(doc.root(), QStringLiteral("Remark"), text);
+  doc.addElement(doc.root(), QStringLiteral("Remark"), text);
   const QByteArray bytes = doc.toBytes();
   EXPECT_TRUE(bytes.contains("  <Remark>A&amp;B &lt;C&gt; \"q\" 'a'\tZ</Remark>\r\n"))
       << bytes.data();
@@ -61,7 +61,7 @@ TEST(MigDocument, TextIsEscapedAndCharactersXmlForbidsAreDropped) {
 
 TEST(MigDocument, ParentMustBelongToTheDocument) {
   MigDocument doc(MessageType::C0401, MigVersion::V31);
-  EXPECT_THROW(doc.AddXMLNode(MigDocument::Node{7}, QStringLiteral("X"), QString()),
+  EXPECT_THROW(doc.addElement(MigDocument::Node{7}, QStringLiteral("X"), QString()),
                std::out_of_range);
   EXPECT_THROW(doc.addGroup(MigDocument::Node{-1}, QStringLiteral("X")), std::out_of_range);
 }

@@ -64,7 +64,7 @@ TEST_F(EngineTick, QueuesThisComputersDueRowsAndWritesTheirLivenessRows) {
   addRow(QStringLiteral("01"), QStringLiteral("INVD0401"), QStringLiteral("a"), 5);   // never read
   addRow(QStringLiteral("01"), QStringLiteral("INVD0501"), QStringLiteral("*"), 6,
          QStringLiteral("NULL"));  // week day empty
-  OUTTimerTimer(state);
+  scheduleTick(state);
   EXPECT_EQ(state.taskQueue,
             (QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVUPLOAD")}));
   EXPECT_EQ(status.labelTexts(StatusOutput::Label::Local),
@@ -82,7 +82,7 @@ TEST_F(EngineTick, QueuesThisComputersDueRowsAndWritesTheirLivenessRows) {
 TEST_F(EngineTick, ARepetitionTheServerCannotCastFailsTheStatement) {
   addRow(QStringLiteral("01"), QStringLiteral("INVC0401"), QStringLiteral("*"), 1);
   addRow(QStringLiteral("01"), QStringLiteral("INVUPLOAD"), QStringLiteral("1.5"), 2);
-  OUTTimerTimer(state);
+  scheduleTick(state);
   EXPECT_EQ(status.labelTexts(StatusOutput::Label::Local),
             QStringList{QStringLiteral("連線失敗/red")});
   EXPECT_TRUE(state.taskQueue.isEmpty());
@@ -91,7 +91,7 @@ TEST_F(EngineTick, ARepetitionTheServerCannotCastFailsTheStatement) {
 TEST_F(EngineTick, ATaskCodeTooLongForTheLivenessLogEndsTheTickAfterQueueingIt) {
   addRow(QStringLiteral("01"), QStringLiteral("INVUPLOAD_LONG"), QStringLiteral("*"), 1);
   addRow(QStringLiteral("01"), QStringLiteral("INVC0401"), QStringLiteral("*"), 2);
-  EXPECT_ANY_THROW(OUTTimerTimer(state));
+  EXPECT_ANY_THROW(scheduleTick(state));
   EXPECT_EQ(state.taskQueue, QStringList{QStringLiteral("INVUPLOAD_LONG")});
 }
 

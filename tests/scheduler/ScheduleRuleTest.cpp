@@ -21,8 +21,8 @@ ScheduleRow row(const QString& btime, const QString& etime, const QString& act,
   r.btime = btime;
   r.etime = etime;
   r.act = act;
-  r.w.fill(false);
-  r.w[5] = todayFlag;  // Friday
+  r.weekDays.fill(false);
+  r.weekDays[5] = todayFlag;  // Friday
   return r;
 }
 
@@ -31,15 +31,15 @@ struct RuleCase {
   const char* btime;
   const char* etime;
   const char* act;
-  const char* S;
-  const char* T;
-  int N;
-  bool overBefore;  // blOverTm as the previous tick left it
+  const char* started;
+  const char* time;
+  int period;
+  bool endedBefore;  // the catch-up as the previous tick left it
   bool due;
-  bool overAfter;  // blOverTm after this tick's catch-up check
+  bool endedAfter;  // the catch-up after this tick's check
 };
 
-// Every tick first runs the catch-up check (step 5), then the rule, as the tick does.
+// Every tick first runs the catch-up check, then the rule, as the tick does.
 const RuleCase kCases[] = {
     // "*" rows and the catch-up mark.
     {"StarFirstTickAfterStartOutsideWindow", "0800", "0900", "*", "07:58:20", "08:03:20.350", 5,
@@ -71,7 +71,7 @@ const RuleCase kCases[] = {
      true, false, true},
     {"WindowAcrossMidnightNumeric", "2200", "0200", "1", "20:00:00", "23:00:00", 5, true, false,
      true},
-    // Every k-th tick, counted in clock minutes from S.
+    // Every k-th tick, counted in clock minutes from the start.
     {"Act3At5Minutes", "0000", "2359", "3", "10:00:30", "10:05:30.200", 5, false, false, true},
     {"Act3At10Minutes", "0000", "2359", "3", "10:00:30", "10:10:30.200", 5, true, false, true},
     {"Act3At15Minutes", "0000", "2359", "3", "10:00:30", "10:15:30.200", 5, true, true, true},
@@ -98,13 +98,13 @@ class ScheduleRule : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(ScheduleRule, DecidesAsTheTickWould) {
   const RuleCase& c = GetParam();
   TickContext tick;
-  tick.S = at(QString::fromLatin1(c.S));
-  tick.T = at(QString::fromLatin1(c.T));
-  ASSERT_TRUE(tick.S.isValid() && tick.T.isValid());
-  tick.N = c.N;
-  tick.W = 5;
-  tick.blOverTm = catchUpOver(c.overBefore, tick.T, tick.S, tick.N);
-  EXPECT_EQ(tick.blOverTm, c.overAfter);
+  tick.started = at(QString::fromLatin1(c.started));
+  tick.time = at(QString::fromLatin1(c.time));
+  ASSERT_TRUE(tick.started.isValid() && tick.time.isValid());
+  tick.period = c.period;
+  tick.weekDay = 5;
+  tick.catchUpEnded = catchUpEnded(c.endedBefore, tick.time, tick.started, tick.period);
+  EXPECT_EQ(tick.catchUpEnded, c.endedAfter);
   EXPECT_EQ(isDue(row(QString::fromLatin1(c.btime), QString::fromLatin1(c.etime),
                       QString::fromLatin1(c.act)),
                   tick),
@@ -116,11 +116,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScheduleRule, ::testing::ValuesIn(kCases),
 
 TickContext insideWindow() {
   TickContext tick;
-  tick.S = at(QStringLiteral("07:00:00"));
-  tick.T = at(QStringLiteral("10:00:00"));
-  tick.N = 5;
-  tick.blOverTm = true;
-  tick.W = 5;
+  tick.started = at(QStringLiteral("07:00:00"));
+  tick.time = at(QStringLiteral("10:00:00"));
+  tick.period = 5;
+  tick.catchUpEnded = true;
+  tick.weekDay = 5;
   return tick;
 }
 
@@ -133,10 +133,10 @@ TEST(ScheduleRuleWeekDay, OnlyATrueFlagOfTheServersWeekDayCounts) {
   EXPECT_TRUE(isDue(row("0000", "2359", "1", QStringLiteral("1")), tick));
   EXPECT_FALSE(isDue(row("0000", "2359", "1", QStringLiteral("")), tick));
   // The same row on another week day: w5 is on, w0 (Sunday) is off.
-  tick.W = 0;
+  tick.weekDay = 0;
   EXPECT_FALSE(isDue(row("0000", "2359", "1", true), tick));
   ScheduleRow sunday = row("0000", "2359", "1", false);
-  sunday.w[0] = true;
+  sunday.weekDays[0] = true;
   EXPECT_TRUE(isDue(sunday, tick));
 }
 
@@ -157,7 +157,7 @@ TEST(ScheduleRuleErrors, RepetitionAndPeriodThatCannotCountRaise) {
   TickContext tick = insideWindow();
   EXPECT_THROW(isDue(row("0000", "2359", "x"), tick), ScheduleError);
   EXPECT_THROW(isDue(row("0000", "2359", "0"), tick), ScheduleError);
-  tick.N = 0;
+  tick.period = 0;
   EXPECT_THROW(isDue(row("0000", "2359", "2"), tick), ScheduleError);
   // Outside its window the repetition is never looked at.
   EXPECT_FALSE(isDue(row("0000", "0001", "x"), insideWindow()));
@@ -181,10 +181,10 @@ TEST(ScheduleRulePreviousTick, IsNMinutesBackToTheSecondAndWrapsAtMidnight) {
 
 TEST(ScheduleRuleCatchUp, SetOnceMoreThanNMinutesLieBetweenStartAndTickAndNeverCleared) {
   const QDateTime S = at(QStringLiteral("10:00:00"));
-  EXPECT_FALSE(catchUpOver(false, S.addSecs(300), S, 5));
-  EXPECT_TRUE(catchUpOver(false, S.addMSecs(300001), S, 5));
-  EXPECT_TRUE(catchUpOver(false, S.addDays(-1), S, 5));  // a server clock set back
-  EXPECT_TRUE(catchUpOver(true, S, S, 5));
+  EXPECT_FALSE(catchUpEnded(false, S.addSecs(300), S, 5));
+  EXPECT_TRUE(catchUpEnded(false, S.addMSecs(300001), S, 5));
+  EXPECT_TRUE(catchUpEnded(false, S.addDays(-1), S, 5));  // a server clock set back
+  EXPECT_TRUE(catchUpEnded(true, S, S, 5));
 }
 
 }  // namespace

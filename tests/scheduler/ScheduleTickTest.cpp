@@ -17,12 +17,12 @@ class ScheduleTick : public SchedulerFixture {
     // Started at 07:58:20; this is the first tick, five minutes and a little later.
     state.schedulerStartTime = at(QStringLiteral("07:58:20"));
   }
-  QStringList csts2() const { return status.labelTexts(StatusOutput::Label::Local); }
+  QStringList localLabel() const { return status.labelTexts(StatusOutput::Label::Local); }
 };
 
 TEST_F(ScheduleTick, SendsTheScheduleStatementAsWrittenWithQuotedValues) {
   state.settings.stno = QStringLiteral("S'01");
-  OUTTimerTimer(state);
+  scheduleTick(state);
   ASSERT_FALSE(local->statements.isEmpty());
   EXPECT_EQ(local->statements.first(),
             QStringLiteral("select * from m_sysauto2 where  ((ISNUMERIC(act)=0 and act='*') or ( "
@@ -40,16 +40,16 @@ TEST_F(ScheduleTick, DuplicateRowsQueueTheCodeTwiceWithTwoLivenessRows) {
                 QStringLiteral("*"));
   local->addRow(QStringLiteral("INVC0401"), QStringLiteral("0000"), QStringLiteral("2359"),
                 QStringLiteral("1"));
-  OUTTimerTimer(state);
+  scheduleTick(state);
   EXPECT_EQ(state.taskQueue, (QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVC0401")}));
   EXPECT_EQ(local->livenessCodes, state.taskQueue);
   EXPECT_EQ(local->statements.last(),
             QStringLiteral("insert into s_dtLive (stno,chkdt,prgnm,usrid,entdt)  values "
                            "('S001',getdate(),'INVC0401','app',getdate())"));
-  EXPECT_EQ(csts2(), QStringList{QStringLiteral("連線正常/green")});
+  EXPECT_EQ(localLabel(), QStringList{QStringLiteral("連線正常/green")});
   EXPECT_EQ(state.lastTickText, QStringLiteral("08:03"));
-  EXPECT_EQ(status.lastTM, QStringLiteral("08:03"));
-  EXPECT_TRUE(state.catchUpOver);
+  EXPECT_EQ(status.lastTickTime, QStringLiteral("08:03"));
+  EXPECT_TRUE(state.catchUpEnded);
   EXPECT_EQ(status.queues.back(), state.taskQueue);
   EXPECT_EQ(pumps, 3);  // once before each row
 }
@@ -63,7 +63,7 @@ TEST_F(ScheduleTick, UsesTheServersWeekDayColumn) {
                 QStringLiteral("1"), QStringLiteral("1000000"));
   local->addRow(QStringLiteral("INVC0701"), QStringLiteral("0000"), QStringLiteral("2359"),
                 QStringLiteral("1"), QStringLiteral(" 111111"));  // w0 empty
-  OUTTimerTimer(state);
+  scheduleTick(state);
   EXPECT_EQ(state.taskQueue, QStringList{QStringLiteral("INVC0501")});
 }
 
@@ -74,7 +74,7 @@ TEST_F(ScheduleTick, AnInvalidWindowTimeEndsTheTickAfterEarlierCodesWereQueued) 
                 QStringLiteral("*"));
   local->addRow(QStringLiteral("INVC0701"), QStringLiteral("0800"), QStringLiteral("0900"),
                 QStringLiteral("*"));
-  EXPECT_THROW(OUTTimerTimer(state), ScheduleError);
+  EXPECT_THROW(scheduleTick(state), ScheduleError);
   EXPECT_EQ(state.taskQueue, QStringList{QStringLiteral("INVC0401")});
   EXPECT_EQ(local->livenessCodes, QStringList{QStringLiteral("INVC0401")});
   EXPECT_EQ(pumps, 2);  // the third row was never reached
@@ -86,7 +86,7 @@ TEST_F(ScheduleTick, AFailingLivenessRowEndsTheTickAfterItsCodeWasQueued) {
                 QStringLiteral("*"));
   local->addRow(QStringLiteral("INVC0501"), QStringLiteral("0800"), QStringLiteral("0900"),
                 QStringLiteral("*"));
-  EXPECT_THROW(OUTTimerTimer(state), db::DbError);
+  EXPECT_THROW(scheduleTick(state), db::DbError);
   EXPECT_EQ(state.taskQueue, QStringList{QStringLiteral("INVC0401")});
   EXPECT_TRUE(local->livenessCodes.isEmpty());
 }
@@ -95,15 +95,15 @@ TEST_F(ScheduleTick, AFailingStatementShowsConnectionFailedAndQueuesNothing) {
   local->failSchedule = true;
   local->addRow(QStringLiteral("INVC0401"), QStringLiteral("0800"), QStringLiteral("0900"),
                 QStringLiteral("*"));
-  OUTTimerTimer(state);
-  EXPECT_EQ(csts2(), QStringList{QStringLiteral("連線失敗/red")});
+  scheduleTick(state);
+  EXPECT_EQ(localLabel(), QStringList{QStringLiteral("連線失敗/red")});
   EXPECT_TRUE(state.taskQueue.isEmpty());
   EXPECT_EQ(local->statements.size(), 1);  // neither the week day nor the time was read
   EXPECT_TRUE(state.lastTickText.isEmpty());
   // The next tick finds the server well again.
   local->failSchedule = false;
-  OUTTimerTimer(state);
-  EXPECT_EQ(csts2().last(), QStringLiteral("連線正常/green"));
+  scheduleTick(state);
+  EXPECT_EQ(localLabel().last(), QStringLiteral("連線正常/green"));
   EXPECT_EQ(state.taskQueue, QStringList{QStringLiteral("INVC0401")});
 }
 
@@ -111,11 +111,11 @@ TEST_F(ScheduleTick, ALostOrClosedLocalConnectionFailsEveryTickQuietly) {
   local->addRow(QStringLiteral("INVC0401"), QStringLiteral("0800"), QStringLiteral("0900"),
                 QStringLiteral("*"));
   local->lost = true;
-  OUTTimerTimer(state);
-  OUTTimerTimer(state);
+  scheduleTick(state);
+  scheduleTick(state);
   state.local.close();
-  OUTTimerTimer(state);
-  EXPECT_EQ(csts2(), QStringList(3, QStringLiteral("連線失敗/red")));
+  scheduleTick(state);
+  EXPECT_EQ(localLabel(), QStringList(3, QStringLiteral("連線失敗/red")));
   EXPECT_TRUE(state.taskQueue.isEmpty());
   EXPECT_TRUE(op.messages.empty());
 }
@@ -124,7 +124,7 @@ TEST_F(ScheduleTick, APeriodThatIsNoWholeNumberFailsTheTickBeforeAnyRow) {
   state.settings.outTimer = QStringLiteral("5a");
   local->addRow(QStringLiteral("INVC0401"), QStringLiteral("0800"), QStringLiteral("0900"),
                 QStringLiteral("*"));
-  EXPECT_THROW(OUTTimerTimer(state), ScheduleError);
+  EXPECT_THROW(scheduleTick(state), ScheduleError);
   EXPECT_TRUE(state.taskQueue.isEmpty());
 }
 
@@ -134,11 +134,11 @@ TEST_F(ScheduleTick, CatchUpEndsOnlyOnceMoreThanNMinutesHavePassed) {
   local->addRow(QStringLiteral("INVC0401"), QStringLiteral("0800"), QStringLiteral("0900"),
                 QStringLiteral("*"));
   local->clock = at(QStringLiteral("08:35:10"));
-  OUTTimerTimer(state);
-  EXPECT_FALSE(state.catchUpOver);
+  scheduleTick(state);
+  EXPECT_FALSE(state.catchUpEnded);
   local->clock = at(QStringLiteral("08:40:10"), 20);
-  OUTTimerTimer(state);
-  EXPECT_TRUE(state.catchUpOver);
+  scheduleTick(state);
+  EXPECT_TRUE(state.catchUpEnded);
   EXPECT_EQ(state.taskQueue, QStringList{QStringLiteral("INVC0401")});
 }
 
@@ -151,10 +151,10 @@ TEST_F(ScheduleTick, TheRunnerFiringInsideATickRunsCodesQueuedSoFar) {
   onPump = [&] {
     if (inRunner) return;
     inRunner = true;
-    scheduler::TimerExecTaskTimer(state, registry, errors);
+    scheduler::runnerTick(state, registry, errors);
     inRunner = false;
   };
-  OUTTimerTimer(state);
+  scheduleTick(state);
   // INVC0401 ran before the tick looked at the second row; INVUPLOAD waits for the runner.
   EXPECT_EQ(ran, QStringList{QStringLiteral("INVC0401")});
   EXPECT_EQ(state.taskQueue, QStringList{QStringLiteral("INVUPLOAD")});

@@ -16,16 +16,16 @@ using Kind = StatusOutput::ButtonKind;
 class SchedulerTest : public SchedulerFixture {
  protected:
   SchedulerTest() { state.scheduleTimer.setInterval(5 * 60000); }
-  QStringList csts1() const { return status.labelTexts(StatusOutput::Label::Remote); }
+  QStringList remoteLabel() const { return status.labelTexts(StatusOutput::Label::Remote); }
   Scheduler scheduler{state, registry, errors};
 };
 
 TEST_F(SchedulerTest, StartsAndPausesTheScheduleTimer) {
   EXPECT_EQ(scheduler.button().caption, QStringLiteral("暫   停"));
   EXPECT_EQ(scheduler.button().kind, Kind::Cancel);
-  state.catchUpOver = true;
+  state.catchUpEnded = true;
   local->clock = at(QStringLiteral("07:58:20"), 123);
-  scheduler.BitBtn1Click();
+  scheduler.pauseOrResume();
   EXPECT_TRUE(scheduler.isRunning());
   EXPECT_EQ(scheduler.button().caption, QStringLiteral("啟動中"));
   EXPECT_EQ(scheduler.button().kind, Kind::OK);
@@ -33,11 +33,11 @@ TEST_F(SchedulerTest, StartsAndPausesTheScheduleTimer) {
   EXPECT_EQ(status.buttonKind, Kind::OK);
   EXPECT_EQ(state.schedulerStartTime, local->clock);
   EXPECT_EQ(state.schedulerStartText, QStringLiteral("07:58"));
-  EXPECT_EQ(status.firstTM, QStringLiteral("07:58"));
-  EXPECT_FALSE(state.catchUpOver);
+  EXPECT_EQ(status.startTime, QStringLiteral("07:58"));
+  EXPECT_FALSE(state.catchUpEnded);
   EXPECT_TRUE(state.scheduleTimer.isActive());
   state.taskQueue << QStringLiteral("INVC0401");
-  scheduler.BitBtn1Click();
+  scheduler.pauseOrResume();
   EXPECT_FALSE(scheduler.isRunning());
   EXPECT_EQ(status.buttonCaption, QStringLiteral("暫   停"));
   EXPECT_EQ(status.buttonKind, Kind::Cancel);
@@ -45,14 +45,14 @@ TEST_F(SchedulerTest, StartsAndPausesTheScheduleTimer) {
   EXPECT_EQ(state.taskQueue, QStringList{QStringLiteral("INVC0401")});  // untouched
   // A resume starts counting from the server time of the resume.
   local->clock = at(QStringLiteral("09:00:00"));
-  scheduler.BitBtn1Click();
+  scheduler.pauseOrResume();
   EXPECT_EQ(state.schedulerStartTime, at(QStringLiteral("09:00:00")));
   EXPECT_TRUE(op.messages.empty());
 }
 
 TEST_F(SchedulerTest, StartFailureWarnsAndLeavesTheSchedulerPaused) {
   local->failClock = true;
-  scheduler.BitBtn1Click();
+  scheduler.pauseOrResume();
   EXPECT_EQ(op.warnings(), QStringList{QStringLiteral(" 連線失敗，請重新開啟程式 !! ")});
   EXPECT_FALSE(scheduler.isRunning());
   EXPECT_EQ(status.buttonCaption, QStringLiteral("暫   停"));
@@ -62,8 +62,8 @@ TEST_F(SchedulerTest, StartFailureWarnsAndLeavesTheSchedulerPaused) {
 
 TEST_F(SchedulerTest, WithoutTheLocalConnectionClicksOnlySayTheServerIsNotConnected) {
   state.local.close();
-  scheduler.BitBtn1Click();
-  scheduler.BtnDTClick(QStringLiteral("INVC0401"));
+  scheduler.pauseOrResume();
+  scheduler.runNow(QStringLiteral("INVC0401"));
   EXPECT_EQ(op.errors(), QStringList(2, QStringLiteral("本機伺服器未連線 !")));
   EXPECT_EQ(op.messages.size(), 2u);
   EXPECT_FALSE(scheduler.isRunning());
@@ -73,18 +73,18 @@ TEST_F(SchedulerTest, WithoutTheLocalConnectionClicksOnlySayTheServerIsNotConnec
 
 TEST_F(SchedulerTest, InBackupModeTheStartFailsButRunNowWorks) {
   state.settings.blBAK = true;
-  scheduler.BitBtn1Click();
+  scheduler.pauseOrResume();
   EXPECT_EQ(op.warnings(), QStringList{QStringLiteral(" 連線失敗，請重新開啟程式 !! ")});
   EXPECT_FALSE(scheduler.isRunning());
   EXPECT_FALSE(state.scheduleTimer.isActive());
   EXPECT_EQ(status.buttonCaption, QStringLiteral("暫   停"));
-  scheduler.BtnDTClick(QStringLiteral("INVUPLOAD"));
+  scheduler.runNow(QStringLiteral("INVUPLOAD"));
   EXPECT_EQ(ran, QStringList{QStringLiteral("INVUPLOAD")});
 }
 
 TEST_F(SchedulerTest, AZeroPeriodNeverTicks) {
   state.scheduleTimer.setInterval(0);
-  scheduler.BitBtn1Click();
+  scheduler.pauseOrResume();
   EXPECT_TRUE(scheduler.isRunning());
   EXPECT_FALSE(state.scheduleTimer.isActive());
 }
@@ -95,33 +95,33 @@ TEST_F(SchedulerTest, RunNowRunsTheTaskAndTheTransferHoldingTheRemoteConnection)
     busyInTask = s.remoteInUse;
     ran << code;
   });
-  registry.setTransferSlip([&](state::AppState& s) {
+  registry.setTransfer([&](state::AppState& s) {
     EXPECT_TRUE(s.remote.isOpen());
-    ran << QStringLiteral("TransferSlip");
+    ran << QStringLiteral("transfer");
   });
-  scheduler.BtnDTClick(QStringLiteral(" INVD0401 "));
-  EXPECT_EQ(ran, (QStringList{QStringLiteral("INVD0401"), QStringLiteral("TransferSlip")}));
+  scheduler.runNow(QStringLiteral(" INVD0401 "));
+  EXPECT_EQ(ran, (QStringList{QStringLiteral("INVD0401"), QStringLiteral("transfer")}));
   EXPECT_TRUE(busyInTask);
   EXPECT_FALSE(state.remoteInUse);
   EXPECT_EQ(state.currentTaskCode, QStringLiteral("INVD0401"));
-  EXPECT_EQ(csts1(), QStringList{QStringLiteral("連線正常/green")});
+  EXPECT_EQ(remoteLabel(), QStringList{QStringLiteral("連線正常/green")});
   EXPECT_EQ(op.informations(), QStringList{QStringLiteral("程式已執行完成 !")});
   EXPECT_TRUE(state.taskQueue.isEmpty());
   EXPECT_TRUE(local->livenessCodes.isEmpty());
   // Left open for the runner, whose next tick closes it.
   EXPECT_TRUE(state.remote.isOpen());
-  scheduler.TimerExecTaskTimer();
+  scheduler.runnerTick();
   EXPECT_FALSE(state.remote.isOpen());
-  EXPECT_EQ(csts1().last(), QStringLiteral("連線中斷/red"));
+  EXPECT_EQ(remoteLabel().last(), QStringLiteral("連線中斷/red"));
   // A second run-now opens it afresh; one already open is used as it is.
-  scheduler.BtnDTClick(QStringLiteral("INVD0401"));
+  scheduler.runNow(QStringLiteral("INVD0401"));
   state.remoteInUse = true;  // a test login holds it
-  scheduler.BtnDTClick(QStringLiteral("INVD0401"));
+  scheduler.runNow(QStringLiteral("INVD0401"));
   EXPECT_EQ(remote->opens, 2);
 }
 
 TEST_F(SchedulerTest, RunNowWithoutAChosenItemAsksForOne) {
-  scheduler.BtnDTClick(std::nullopt);
+  scheduler.runNow(std::nullopt);
   EXPECT_EQ(op.warnings(), QStringList{QStringLiteral("請先選擇資料類別 !")});
   EXPECT_EQ(op.messages.size(), 1u);
   EXPECT_TRUE(ran.isEmpty());
@@ -132,9 +132,9 @@ TEST_F(SchedulerTest, RunNowWithoutAChosenItemAsksForOne) {
 TEST_F(SchedulerTest, RunNowWithTheHeadOfficeAwayRunsNothingButStillSaysItIsDone) {
   remote->refuseOpen = true;
   bool transferred = false;
-  registry.setTransferSlip([&](state::AppState&) { transferred = true; });
-  scheduler.BtnDTClick(QStringLiteral("INVC0401"));
-  EXPECT_EQ(csts1(), QStringList{QStringLiteral("連線失敗/red")});
+  registry.setTransfer([&](state::AppState&) { transferred = true; });
+  scheduler.runNow(QStringLiteral("INVC0401"));
+  EXPECT_EQ(remoteLabel(), QStringList{QStringLiteral("連線失敗/red")});
   EXPECT_TRUE(ran.isEmpty());
   EXPECT_FALSE(transferred);
   EXPECT_FALSE(state.remoteInUse);
@@ -145,8 +145,8 @@ TEST_F(SchedulerTest, RunNowWithTheHeadOfficeAwayRunsNothingButStillSaysItIsDone
 TEST_F(SchedulerTest, ARunNowErrorComesAfterTheDoneMessage) {
   failWith.insert(QStringLiteral("INVC0401"), QStringLiteral("發票目錄不存在"));
   bool transferred = false;
-  registry.setTransferSlip([&](state::AppState&) { transferred = true; });
-  scheduler.BtnDTClick(QStringLiteral("INVC0401"));
+  registry.setTransfer([&](state::AppState&) { transferred = true; });
+  scheduler.runNow(QStringLiteral("INVC0401"));
   ASSERT_EQ(op.messages.size(), 2u);
   EXPECT_EQ(op.messages[0].kind, dt::test::OperatorRecorder::Kind::Information);
   EXPECT_EQ(op.messages[0].text, QStringLiteral("程式已執行完成 !"));
@@ -155,12 +155,12 @@ TEST_F(SchedulerTest, ARunNowErrorComesAfterTheDoneMessage) {
   EXPECT_FALSE(transferred);
   EXPECT_FALSE(state.remoteInUse);
   // The same error of a second run-now is shown again: the operator asked for it.
-  scheduler.BtnDTClick(QStringLiteral("INVC0401"));
+  scheduler.runNow(QStringLiteral("INVC0401"));
   EXPECT_EQ(op.errors().size(), 2);
   // A failing transfer after a good task is reported the same way.
   failWith.clear();
-  registry.setTransferSlip([](state::AppState&) { throw std::runtime_error("傳輸失敗"); });
-  scheduler.BtnDTClick(QStringLiteral("INVC0401"));
+  registry.setTransfer([](state::AppState&) { throw std::runtime_error("傳輸失敗"); });
+  scheduler.runNow(QStringLiteral("INVC0401"));
   EXPECT_EQ(op.errors().last(), QStringLiteral("傳輸失敗"));
   EXPECT_EQ(op.informations().size(), 3);
 }
@@ -171,7 +171,7 @@ TEST_F(SchedulerTest, TheScheduleTickReportsItsErrorsThroughTheErrorBox) {
                 QStringLiteral("*"));
   local->addRow(QStringLiteral("INVC0501"), QStringLiteral("0"), QStringLiteral("0900"),
                 QStringLiteral("*"));
-  scheduler.OUTTimerTimer();
+  scheduler.scheduleTick();
   EXPECT_EQ(state.taskQueue, QStringList{QStringLiteral("INVC0401")});
   ASSERT_EQ(op.errors().size(), 1);
   EXPECT_TRUE(op.errors().first().contains(QStringLiteral("「0」")));
@@ -179,7 +179,7 @@ TEST_F(SchedulerTest, TheScheduleTickReportsItsErrorsThroughTheErrorBox) {
 
 TEST_F(SchedulerTest, TheStatesTimersDriveTheTicks) {
   local->clock = at(QStringLiteral("07:58:20"));
-  scheduler.BitBtn1Click();
+  scheduler.pauseOrResume();
   local->addRow(QStringLiteral("INVC0401"), QStringLiteral("0000"), QStringLiteral("2359"),
                 QStringLiteral("1"));
   local->clock = at(QStringLiteral("08:03:21"));
@@ -188,7 +188,7 @@ TEST_F(SchedulerTest, TheStatesTimersDriveTheTicks) {
   for (int i = 0; i < 100 && local->livenessCodes.isEmpty(); ++i) {
     QCoreApplication::processEvents();
   }
-  scheduler.BitBtn1Click();  // pause, so that no more ticks come
+  scheduler.pauseOrResume();  // pause, so that no more ticks come
   ASSERT_FALSE(local->livenessCodes.isEmpty());
   state.runnerTimer.setInterval(0);
   state.runnerTimer.start();

@@ -10,20 +10,21 @@ using state::StatusOutput;
 
 class TaskRunner : public SchedulerFixture {
  protected:
-  void tick() { TimerExecTaskTimer(state, registry, errors); }
-  QStringList csts1() const { return status.labelTexts(StatusOutput::Label::Remote); }
+  void tick() { runnerTick(state, registry, errors); }
+  QStringList remoteLabel() const { return status.labelTexts(StatusOutput::Label::Remote); }
 };
 
 TEST_F(TaskRunner, WorksTheQueueOffInOrderAndClosesTheRemoteConnectionAfterwards) {
   state.taskQueue = QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVUPLOAD")};
   tick();
-  EXPECT_EQ(status.log,
-            (QStringList{
-                QStringLiteral("csts1:連線正常/green"), QStringLiteral("status:INVC0401 處理中..."),
-                QStringLiteral("ran:INVC0401"), QStringLiteral("queue:INVUPLOAD"),
-                QStringLiteral("status:INVUPLOAD 處理中..."), QStringLiteral("ran:INVUPLOAD"),
-                QStringLiteral("queue:"), QStringLiteral("csts1:連線中斷/red"),
-                QStringLiteral("status: 2017/02/03 10:05 傳送完成....")}));
+  EXPECT_EQ(
+      status.log,
+      (QStringList{QStringLiteral("remote:連線正常/green"),
+                   QStringLiteral("status:INVC0401 處理中..."), QStringLiteral("ran:INVC0401"),
+                   QStringLiteral("queue:INVUPLOAD"), QStringLiteral("status:INVUPLOAD 處理中..."),
+                   QStringLiteral("ran:INVUPLOAD"), QStringLiteral("queue:"),
+                   QStringLiteral("remote:連線中斷/red"),
+                   QStringLiteral("status: 2017/02/03 10:05 傳送完成....")}));
   EXPECT_TRUE(state.taskQueue.isEmpty());
   EXPECT_FALSE(state.remote.isOpen());
   EXPECT_EQ(remote->opens, 1);
@@ -61,10 +62,10 @@ TEST_F(TaskRunner, AFailingRoutineStaysFirstAndIsReportedOnceWhileItPersists) {
   EXPECT_EQ(state.taskQueue,
             (QStringList{QStringLiteral("INVC0501"), QStringLiteral("INVUPLOAD")}));
   EXPECT_EQ(ran, (QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVC0501")}));
-  // Step 4 ran all the same.
+  // The end of the tick ran all the same.
   EXPECT_TRUE(state.runnerTimer.isActive());
   EXPECT_FALSE(state.remote.isOpen());
-  EXPECT_EQ(csts1().last(), QStringLiteral("連線中斷/red"));
+  EXPECT_EQ(remoteLabel().last(), QStringLiteral("連線中斷/red"));
   EXPECT_EQ(op.errors(), QStringList{QStringLiteral("找不到目錄")});
   tick();
   tick();
@@ -104,13 +105,13 @@ TEST_F(TaskRunner, WhileARunNowIsBusyTheRemoteConnectionStaysOpen) {
   tick();
   EXPECT_EQ(ran, QStringList{QStringLiteral("INVC0401")});
   EXPECT_TRUE(state.remote.isOpen());
-  EXPECT_EQ(csts1(), QStringList{QStringLiteral("連線正常/green")});
+  EXPECT_EQ(remoteLabel(), QStringList{QStringLiteral("連線正常/green")});
   EXPECT_EQ(status.activities.last(), QStringLiteral("INVC0401 處理中..."));
   // The first tick after the run-now has ended closes it, though the queue is empty.
   state.remoteInUse = false;
   tick();
   EXPECT_FALSE(state.remote.isOpen());
-  EXPECT_EQ(csts1().last(), QStringLiteral("連線中斷/red"));
+  EXPECT_EQ(remoteLabel().last(), QStringLiteral("連線中斷/red"));
   EXPECT_EQ(status.activities.last(), QStringLiteral(" 2017/02/03 10:05 傳送完成...."));
   EXPECT_EQ(remote->opens, 1);
 }
@@ -119,7 +120,7 @@ TEST_F(TaskRunner, AHeadOfficeOutageDoesNotHoldUpTheQueue) {
   remote->refuseOpen = true;
   state.taskQueue = QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVUPLOAD")};
   tick();
-  EXPECT_EQ(csts1(), QStringList{QStringLiteral("連線失敗/red")});
+  EXPECT_EQ(remoteLabel(), QStringList{QStringLiteral("連線失敗/red")});
   EXPECT_EQ(ran, (QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVUPLOAD")}));
   EXPECT_TRUE(state.taskQueue.isEmpty());
   EXPECT_TRUE(state.runnerTimer.isActive());
@@ -130,8 +131,9 @@ TEST_F(TaskRunner, AHeadOfficeOutageDoesNotHoldUpTheQueue) {
   remote->refuseOpen = false;
   state.taskQueue << QStringLiteral("INVC0401");
   tick();
-  EXPECT_EQ(csts1(), (QStringList{QStringLiteral("連線失敗/red"), QStringLiteral("連線正常/green"),
-                                  QStringLiteral("連線中斷/red")}));
+  EXPECT_EQ(remoteLabel(),
+            (QStringList{QStringLiteral("連線失敗/red"), QStringLiteral("連線正常/green"),
+                         QStringLiteral("連線中斷/red")}));
   EXPECT_EQ(remote->opens, 2);
 }
 
@@ -143,11 +145,11 @@ TEST_F(TaskRunner, AnEmptyQueueWithTheRemoteClosedChangesNothingOnScreen) {
   EXPECT_TRUE(state.runnerTimer.isActive());
 }
 
-TEST_F(TaskRunner, ExecuteTaskShowsTheCodeAndPassesRoutineErrorsOn) {
+TEST_F(TaskRunner, ExecutingATaskShowsTheCodeAndPassesRoutineErrorsOn) {
   failWith.insert(QStringLiteral("INVD0501"), QStringLiteral("壞了"));
-  EXPECT_THROW(ExecuteTask(state, registry, QStringLiteral("INVD0501")), std::runtime_error);
+  EXPECT_THROW(executeTask(state, registry, QStringLiteral("INVD0501")), std::runtime_error);
   EXPECT_EQ(status.activities, QStringList{QStringLiteral("INVD0501 處理中...")});
-  ExecuteTask(state, registry, QStringLiteral("NOSUCH"));
+  executeTask(state, registry, QStringLiteral("NOSUCH"));
   EXPECT_EQ(status.activities.last(), QStringLiteral("NOSUCH 處理中..."));
   EXPECT_EQ(ran, QStringList{QStringLiteral("INVD0501")});
 }

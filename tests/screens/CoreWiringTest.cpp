@@ -4,7 +4,7 @@
 #include "ScreensTestSupport.h"
 #include "clock/SystemClockSetter.h"
 #include "screens/CoreWiring.h"
-#include "screens/TFrmMain.h"
+#include "screens/MainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ class CoreWiringTest : public ::testing::Test {
     file.write(("[DT]\r\n" + lines.join("\r\n") + "\r\n").toUtf8());
   }
   void start() {
-    window.formCreate();
+    window.startUp();
     window.show();
   }
   QStringList warnings() const {
@@ -66,11 +66,11 @@ class CoreWiringTest : public ::testing::Test {
     }
     return texts;
   }
-  bool indicatorEnabled() { return window.panels().btnConnectStatus->isEnabled(); }
+  bool indicatorEnabled() { return window.panels().connectionButton->isEnabled(); }
 
   QTemporaryDir dir;
   test::MessageRecorder op;
-  TFrmMain window{op};
+  MainWindow window{op};
   std::vector<clock::SystemTime> clockSets;
   CoreWiring core{window, std::make_unique<RecordingClock>(clockSets)};
 };
@@ -81,7 +81,7 @@ TEST_F(CoreWiringTest, MissingFileWarnsAndStillFinishesTheSequence) {
   EXPECT_EQ(window.windowTitle(), kTitle);
   EXPECT_FALSE(window.panels().clockPanel->text().isEmpty());
   EXPECT_TRUE(indicatorEnabled());
-  EXPECT_EQ(window.panels().SvrIP1->text(), QString());
+  EXPECT_EQ(window.panels().remoteServer->text(), QString());
 }
 
 TEST_F(CoreWiringTest, OneMissingValueWarnsAndStopsTheSequence) {
@@ -126,11 +126,11 @@ TEST_F(CoreWiringTest, CompleteConfigurationFillsTheLabelsAndMarksBackupMode) {
   EXPECT_EQ(window.windowTitle(), kTitle + QStringLiteral("(備援模式)"));
   EXPECT_EQ(window.trayIcon().toolTip(), kTitle);
   const MainPanels& p = window.panels();
-  EXPECT_EQ(p.SvrIP1->text(), "head");
-  EXPECT_EQ(p.dbnm1->text(), "hq");
-  EXPECT_EQ(p.SvrIP2->text(), "sqlite");
-  EXPECT_EQ(p.dbnm2->text(), "store.db");
-  EXPECT_EQ(p.OUTEdit->text(), "5");
+  EXPECT_EQ(p.remoteServer->text(), "head");
+  EXPECT_EQ(p.remoteDatabase->text(), "hq");
+  EXPECT_EQ(p.localServer->text(), "sqlite");
+  EXPECT_EQ(p.localDatabase->text(), "store.db");
+  EXPECT_EQ(p.timerField->text(), "5");
   EXPECT_EQ(window.state().settings.stno, "A001");
   EXPECT_EQ(window.state().settings.bstno, "A001");
   EXPECT_TRUE(indicatorEnabled());
@@ -150,7 +150,7 @@ TEST_F(CoreWiringTest, LeadTimeThatIsNotANumberEndsTheSequenceInTheErrorBox) {
   EXPECT_TRUE(op.messages[0].text.contains("PRMIN") || op.messages[0].text.contains("abc"))
       << op.messages[0].text.toStdString();
   // The values read before PRMIN are the running values.
-  EXPECT_EQ(window.panels().SvrIP1->text(), "head");
+  EXPECT_EQ(window.panels().remoteServer->text(), "head");
   EXPECT_FALSE(indicatorEnabled());
   EXPECT_EQ(window.windowTitle(), kTitle);
 }
@@ -159,16 +159,16 @@ TEST_F(CoreWiringTest, TimerSaveWritesTheFieldAndRefusesText) {
   writeConfig({});
   start();
   op.messages.clear();
-  QLineEdit* field = window.panels().OUTEdit;
+  QLineEdit* field = window.panels().timerField;
   field->setText("x");
-  window.panels().cxButton1->click();
+  window.panels().saveTimerButton->click();
   ASSERT_EQ(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].kind, Kind::Error);
   EXPECT_EQ(op.messages[0].text, QStringLiteral("計時器數值輸入錯誤 !"));
 
   op.messages.clear();
   field->setText("9");
-  window.panels().cxButton1->click();
+  window.panels().saveTimerButton->click();
   ASSERT_EQ(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].kind, Kind::Information);
   QFile file(window.state().configPath);
@@ -183,22 +183,22 @@ TEST_F(CoreWiringTest, StartUpStepConnectsListsTaskTypesAndStartsTheScheduler) {
   ASSERT_TRUE(window.state().startUpStepTimer.isActive());
   test::runEventsFor(50);
   const MainPanels& p = window.panels();
-  EXPECT_EQ(p.csts2->text(), QStringLiteral("連線正常"));
-  EXPECT_EQ(p.csts2->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-  ASSERT_EQ(p.ComboDataTP->count(), 5);
-  EXPECT_EQ(p.ComboDataTP->itemText(4), QStringLiteral("電子發票"));
-  EXPECT_EQ(p.ComboDataTP->itemData(4).toInt(), 5);
-  EXPECT_EQ(p.ComboData->count(), 0);
-  EXPECT_EQ(p.BitBtn1->text(), QStringLiteral("啟動中"));
-  EXPECT_FALSE(p.firstTM->text().isEmpty());
+  EXPECT_EQ(p.localStatus->text(), QStringLiteral("連線正常"));
+  EXPECT_EQ(p.localStatus->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+  ASSERT_EQ(p.taskTypeBox->count(), 5);
+  EXPECT_EQ(p.taskTypeBox->itemText(4), QStringLiteral("電子發票"));
+  EXPECT_EQ(p.taskTypeBox->itemData(4).toInt(), 5);
+  EXPECT_EQ(p.dataItemBox->count(), 0);
+  EXPECT_EQ(p.pauseResumeButton->text(), QStringLiteral("啟動中"));
+  EXPECT_FALSE(p.startTime->text().isEmpty());
   EXPECT_TRUE(clockSets.empty()) << "SetClock=N keeps the computer's clock";
   EXPECT_TRUE(op.messages.empty());
 
-  p.BitBtn1->click();
-  EXPECT_EQ(p.BitBtn1->text(), QStringLiteral("暫   停"));
+  p.pauseResumeButton->click();
+  EXPECT_EQ(p.pauseResumeButton->text(), QStringLiteral("暫   停"));
   EXPECT_FALSE(window.state().scheduleTimer.isActive());
 
-  p.BtnDT->click();
+  p.runNowButton->click();
   ASSERT_EQ(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].kind, Kind::Warning);
   EXPECT_EQ(op.messages[0].text, QStringLiteral("請先選擇資料類別 !"));
@@ -221,11 +221,11 @@ TEST_F(CoreWiringTest, StartUpWritesTheStartLogAndSetsTheClockWhenAllowed) {
 TEST_F(CoreWiringTest, BeforeTheStartUpStepTheSchedulerButtonsAskForTheLocalServer) {
   writeConfig({});
   start();
-  window.panels().BitBtn1->click();
+  window.panels().pauseResumeButton->click();
   ASSERT_EQ(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].kind, Kind::Error);
   EXPECT_EQ(op.messages[0].text, QStringLiteral("本機伺服器未連線 !"));
-  EXPECT_EQ(window.panels().BitBtn1->text(), QStringLiteral("暫   停"));
+  EXPECT_EQ(window.panels().pauseResumeButton->text(), QStringLiteral("暫   停"));
 }
 
 }  // namespace

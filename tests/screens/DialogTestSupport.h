@@ -3,7 +3,7 @@
 #include "ScreensTestSupport.h"
 #include "fixtures/PosFixture.h"
 #include "schema/ChkTable.h"
-#include "screens/TFrmMain.h"
+#include "screens/MainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ class StoreDbTest : public ::testing::Test {
   int clockTick = 0;
   QTemporaryDir dir;
   MessageRecorder op;
-  TFrmMain window{op};
+  MainWindow window{op};
 };
 
 }  // namespace dt::screens::test

@@ -1,16 +1,16 @@
 // The dialogs as the program makes and opens them: created once after the main window,
-// BtnPar through the password to the parameters dialog, BtnLog to the log viewer only with
-// the local connection open.
+// parametersButton through the password to the parameters dialog, logButton to the log viewer only
+// with the local connection open.
 #include "DialogTestSupport.h"
 #include "clock/SystemClockSetter.h"
 #include "screens/CoreWiring.h"
 #include "screens/Dialogs.h"
+#include "screens/LoginDialog.h"
 #include "screens/ParametersDialog.h"
+#include "screens/PasswordDialog.h"
+#include "screens/ResendDialog.h"
 #include "screens/SettingsGrid.h"
-#include "screens/TFrmDTlog.h"
-#include "screens/TFrmPwd.h"
-#include "screens/TFrmTimeSelect.h"
-#include "screens/TfrmLogin.h"
+#include "screens/TransferLogViewer.h"
 
 #include <QFile>
 #include <QLabel>
@@ -40,10 +40,10 @@ class DialogsWiringTest : public test::StoreDbTest {
     file.write("[DT]\r\nSTNO=001\r\nblBAK=N\r\nAdmPwd=Adm1n\r\n");
   }
   void typePassword(const QString& typed) {
-    test::onModal<TFrmPwd>([typed](TFrmPwd& d) {
-      d.PwdEdit->setText(typed);
-      d.BtnOK->click();
-      if (d.isVisible()) d.BtnExit->click();
+    test::onModal<PasswordDialog>([typed](PasswordDialog& d) {
+      d.passwordField->setText(typed);
+      d.okButton->click();
+      if (d.isVisible()) d.exitButton->click();
     });
   }
 
@@ -61,12 +61,12 @@ TEST_F(DialogsWiringTest, DialogsAreMadeOnceInTheProgramsOrder) {
 
 // The administrator password is the setting read at start-up, not the built-in text.
 TEST_F(DialogsWiringTest, ParametersOpenBehindThePasswordFromTheSetting) {
-  window.formCreate();
+  window.startUp();
   EXPECT_EQ(state().settings.admPwd, QStringLiteral("Adm1n"));
   op.messages.clear();
 
   typePassword(QStringLiteral("/morvkil/"));
-  window.panels().BtnPar->click();
+  window.panels().parametersButton->click();
   EXPECT_EQ(texts(Kind::Warning), QStringList{QStringLiteral(" 密碼錯誤，請重新輸入 !! ")});
   EXPECT_FALSE(dialogs.parm().isVisible());
 
@@ -78,42 +78,42 @@ TEST_F(DialogsWiringTest, ParametersOpenBehindThePasswordFromTheSetting) {
     parm.grid->setRowText(QStringLiteral("SVR1"), QStringLiteral("head"));
     parm.okButton->click();
   });
-  window.panels().BtnPar->click();
+  window.panels().parametersButton->click();
   EXPECT_TRUE(parmShown);
   EXPECT_EQ(window.windowTitle(), QStringLiteral("資料傳輸程式v2.0_170203(備援模式)"));
-  EXPECT_EQ(window.panels().SvrIP1->text(), QStringLiteral("head"));
+  EXPECT_EQ(window.panels().remoteServer->text(), QStringLiteral("head"));
 }
 
 TEST_F(DialogsWiringTest, LogViewerOpensOnlyWithTheLocalConnection) {
-  window.panels().BtnLog->click();
+  window.panels().logButton->click();
   EXPECT_EQ(texts(Kind::Error), QStringList{QStringLiteral("本機伺服器未連線 !")});
 
   openLocal();
   bool shown = false;
-  test::onModal<TFrmDTlog>([&shown](TFrmDTlog& log) {
+  test::onModal<TransferLogViewer>([&shown](TransferLogViewer& log) {
     shown = true;
-    log.cxButton2->click();
+    log.closeButton->click();
   });
-  window.panels().BtnLog->click();
+  window.panels().logButton->click();
   EXPECT_TRUE(shown);
-  EXPECT_FALSE(dialogs.log().isVisible());
+  EXPECT_FALSE(dialogs.logViewer().isVisible());
 }
 
 // The log viewer's hidden re-send button opens the re-send dialog modally, on the viewer.
-TEST_F(DialogsWiringTest, ReSendButtonOpensTheTimeSelection) {
+TEST_F(DialogsWiringTest, ResendButtonOpensTheResendDialog) {
   openLocal();
   bool shown = false;
-  test::onModal<TFrmTimeSelect>([&shown](TFrmTimeSelect& dialog) {
+  test::onModal<ResendDialog>([&shown](ResendDialog& dialog) {
     shown = true;
-    dialog.BtnExit->click();
+    dialog.exitButton->click();
   });
-  test::onModal<TFrmDTlog>([](TFrmDTlog& log) {
-    log.Btn->click();
-    log.cxButton2->click();
+  test::onModal<TransferLogViewer>([](TransferLogViewer& log) {
+    log.resendButton->click();
+    log.closeButton->click();
   });
-  window.panels().BtnLog->click();
+  window.panels().logButton->click();
   EXPECT_TRUE(shown);
-  EXPECT_FALSE(dialogs.timeSelect().isVisible());
+  EXPECT_FALSE(dialogs.resend().isVisible());
   EXPECT_TRUE(op.messages.empty());
 }
 

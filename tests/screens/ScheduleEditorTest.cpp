@@ -43,8 +43,8 @@ class ScheduleEditorTest : public ::testing::Test {
 
   // Chooses the e-invoice task type and then the data item at `item` (0 is chosen with it).
   void chooseInvoiceItem(int item = 0) {
-    editor.ComboDataTPPropertiesChange(4);
-    if (item != 0) editor.ComboDataPropertiesChange(item);
+    editor.chooseTaskType(4);
+    if (item != 0) editor.chooseDataItem(item);
   }
   void addRow(const QString& macid, const QString& stno, const QString& prgnm, int seq,
               const QString& btime = QStringLiteral("0800")) {
@@ -52,11 +52,11 @@ class ScheduleEditorTest : public ::testing::Test {
   }
   // A new row with the given times, saved with the save button.
   bool insertRow(const QString& btime, const QString& etime) {
-    editor.InsBtnClick();
+    editor.insertRow();
     const int row = editor.currentRow();
     editor.setCell(row, QStringLiteral("btime"), btime);
     editor.setCell(row, QStringLiteral("etime"), etime);
-    return editor.PostBtnClick();
+    return editor.saveRow();
   }
   int storedRows() {
     return state.local.query(QStringLiteral("select * from m_sysauto2")).rowCount();
@@ -90,7 +90,7 @@ TEST_F(ScheduleEditorTest, EightFixedItemsBeforeTheFirstConnectionAskForTheLocal
   EXPECT_EQ(fresh.dataItems(), expected);
   EXPECT_EQ(fresh.chosenDataItem(), QString());
 
-  fresh.ComboDataPropertiesChange(1);
+  fresh.chooseDataItem(1);
   EXPECT_EQ(texts(), QStringList({kNotConnected}));
   EXPECT_EQ(op.messages[0].kind, Kind::Error);
   // The box shows the choice (run-now takes it), but nothing was loaded.
@@ -99,7 +99,7 @@ TEST_F(ScheduleEditorTest, EightFixedItemsBeforeTheFirstConnectionAskForTheLocal
   EXPECT_EQ(closed.currentTaskCode, QString());
 
   fresh.setTaskTypes(test::ScheduleDatabase::taskTypes());
-  fresh.ComboDataTPPropertiesChange(4);
+  fresh.chooseTaskType(4);
   EXPECT_EQ(texts(), QStringList({kNotConnected, kNotConnected}));
   EXPECT_EQ(fresh.dataItems().size(), 8) << "a refused choice leaves the items alone";
 }
@@ -123,13 +123,13 @@ TEST_F(ScheduleEditorTest, ChoosingATaskTypeFillsItsDataItemsAndLoadsTheFirst) {
   EXPECT_EQ(editor.cell(0, "seq").toInt(), 1);
   EXPECT_TRUE(op.messages.empty());
 
-  editor.ComboDataPropertiesChange(5);
+  editor.chooseDataItem(5);
   EXPECT_EQ(state.currentTaskCode, "INVUPLOAD");
   ASSERT_EQ(editor.rowCount(), 1);
   EXPECT_EQ(editor.cell(0, "seq").toInt(), 4);
 
   // A type without entries empties the items and closes the rows.
-  editor.ComboDataTPPropertiesChange(0);
+  editor.chooseTaskType(0);
   EXPECT_TRUE(editor.dataItems().isEmpty());
   EXPECT_EQ(editor.chosenDataItem(), QString());
   EXPECT_EQ(editor.state(), State::Closed);
@@ -147,7 +147,7 @@ TEST_F(ScheduleEditorTest, EInvoiceTypeWithoutItsFolderWarnsAfterListingTheItems
   for (const Case& c : cases) {
     op.messages.clear();
     state.settings.eInvPath = c.path;
-    editor.ComboDataTPPropertiesChange(c.type);
+    editor.chooseTaskType(c.type);
     EXPECT_EQ(texts(), c.warned ? QStringList({kNoInvoicePath}) : QStringList())
         << c.path.toStdString() << " type " << c.type;
     if (c.warned) {
@@ -165,7 +165,7 @@ TEST_F(ScheduleEditorTest, TestRecordBoxFollowsTheChosenItem) {
   listener.testRecordBox = [&shownBox](bool visible) { shownBox << visible; };
   editor.setListener(listener);
   chooseInvoiceItem();
-  for (int item = 1; item < 6; ++item) editor.ComboDataPropertiesChange(item);
+  for (int item = 1; item < 6; ++item) editor.chooseDataItem(item);
   // INVC0401, INVC0501, INVC0701, INVD0401, INVD0501, INVUPLOAD
   EXPECT_EQ(shownBox, QList<bool>({false, false, true, true, true, false}));
 }
@@ -187,22 +187,22 @@ TEST_F(ScheduleEditorTest, RecordButtonsFollowTheRowsAndTheEditState) {
       {"editing the second of three", 3,
        [](ScheduleEditor& e) {
          e.moveTo(1);
-         e.EditBtnClick();
+         e.editRow();
        },
        "FPNL...CS"},
       {"typing into the first of three", 3,
        [](ScheduleEditor& e) { e.setCell(0, "remark", QStringLiteral("x")); }, "..NL...CS"},
       {"inserting after the last of three", 3,
        [](ScheduleEditor& e) {
-         e.LastBtnClick();
-         e.InsBtnClick();
+         e.moveLast();
+         e.insertRow();
        },
        "FP.....CS"},
-      {"inserting into no rows", 0, [](ScheduleEditor& e) { e.InsBtnClick(); }, ".......CS"},
+      {"inserting into no rows", 0, [](ScheduleEditor& e) { e.insertRow(); }, ".......CS"},
       {"cancelled insert on the first of three", 3,
        [](ScheduleEditor& e) {
-         e.InsBtnClick();
-         e.CancelBtnClick();
+         e.insertRow();
+         e.cancelEdit();
        },
        "FP..IDE.."},
   };
@@ -223,9 +223,9 @@ TEST_F(ScheduleEditorTest, RecordButtonsFollowTheRowsAndTheEditState) {
 TEST_F(ScheduleEditorTest, DisabledButtonsDoNothing) {
   addRow("01", "A001", "INVC0401", 1);
   chooseInvoiceItem();
-  editor.PostBtnClick();
-  editor.CancelBtnClick();
-  editor.NextBtnClick();
+  editor.saveRow();
+  editor.cancelEdit();
+  editor.moveNext();
   EXPECT_EQ(editor.state(), State::Browse);
   EXPECT_EQ(editor.currentRow(), 0);
   EXPECT_TRUE(op.messages.empty());
@@ -255,20 +255,20 @@ TEST_F(ScheduleEditorTest, SaveChecksRefuseInOrderAndKeepTheRowPending) {
     for (bool inserting : {true, false}) {
       op.messages.clear();
       if (inserting) {
-        editor.InsBtnClick();
+        editor.insertRow();
       } else {
-        editor.EditBtnClick();
+        editor.editRow();
       }
       const int row = editor.currentRow();
       editor.setCell(row, "btime", c.btime);
       editor.setCell(row, "etime", c.etime);
-      EXPECT_FALSE(editor.PostBtnClick());
+      EXPECT_FALSE(editor.saveRow());
       ASSERT_EQ(op.messages.size(), 1u);
       EXPECT_EQ(op.messages[0].kind, Kind::Error);
       EXPECT_EQ(op.messages[0].text, c.message);
       EXPECT_EQ(editor.state(), inserting ? State::Insert : State::Edit);
       EXPECT_EQ(editor.cell(row, "btime").toString(), c.btime);
-      editor.CancelBtnClick();
+      editor.cancelEdit();
     }
   }
   EXPECT_EQ(storedRows(), 1);
@@ -316,10 +316,10 @@ TEST_F(ScheduleEditorTest, EditingKeepsTheRowsIdentityAndStampsIt) {
   chooseInvoiceItem(2);
   ASSERT_EQ(editor.rowCount(), 1);
   state.settings.stno = QStringLiteral("A001");
-  editor.EditBtnClick();
+  editor.editRow();
   editor.setCell(0, "btime", QStringLiteral("0700"));
   editor.setCell(0, "w1", true);
-  ASSERT_TRUE(editor.PostBtnClick());
+  ASSERT_TRUE(editor.saveRow());
 
   ASSERT_EQ(storedRows(), 1);
   db::Rowset row = stored("seq=5");
@@ -338,10 +338,10 @@ TEST_F(ScheduleEditorTest, DeleteAsksAndOnlyYesDeletes) {
   addRow("01", "A001", "INVC0401", 1, "0600");
   addRow("01", "A001", "INVC0401", 2, "0700");
   chooseInvoiceItem();
-  editor.LastBtnClick();
+  editor.moveLast();
 
   op.confirmAnswer = false;
-  editor.DelBtnClick();
+  editor.deleteRow();
   ASSERT_EQ(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].kind, Kind::Confirm);
   EXPECT_EQ(op.messages[0].text, QStringLiteral("確定刪除此筆資料?"));
@@ -349,7 +349,7 @@ TEST_F(ScheduleEditorTest, DeleteAsksAndOnlyYesDeletes) {
   EXPECT_EQ(editor.rowCount(), 2);
 
   op.confirmAnswer = true;
-  editor.DelBtnClick();
+  editor.deleteRow();
   EXPECT_EQ(op.messages.size(), 2u);
   EXPECT_EQ(storedRows(), 1);
   EXPECT_EQ(stored("seq=1").rowCount(), 1) << "the current row went, not another";
@@ -384,7 +384,7 @@ TEST_F(ScheduleEditorTest, MovingAwaySavesAChangedRowWithItsChecksAndDropsAnUnto
   EXPECT_EQ(editor.state(), State::Browse);
   EXPECT_EQ(stored("seq=1").text("btime"), "0500");
 
-  editor.InsBtnClick();
+  editor.insertRow();
   EXPECT_EQ(editor.rowCount(), 3);
   EXPECT_TRUE(editor.moveTo(0));
   EXPECT_EQ(editor.rowCount(), 2);
@@ -396,10 +396,10 @@ TEST_F(ScheduleEditorTest, MovingAwaySavesAChangedRowWithItsChecksAndDropsAnUnto
 TEST_F(ScheduleEditorTest, DatabaseErrorOnSaveKeepsTheRowPending) {
   state.settings.macid = QStringLiteral("1234567");
   chooseInvoiceItem();
-  editor.InsBtnClick();
+  editor.insertRow();
   editor.setCell(0, "btime", QStringLiteral("0800"));
   editor.setCell(0, "etime", QStringLiteral("0900"));
-  EXPECT_THROW(editor.PostBtnClick(), db::DbError);
+  EXPECT_THROW(editor.saveRow(), db::DbError);
   EXPECT_EQ(editor.state(), State::Insert);
   EXPECT_EQ(editor.cell(0, "btime").toString(), "0800");
   EXPECT_EQ(storedRows(), 0);
@@ -407,7 +407,7 @@ TEST_F(ScheduleEditorTest, DatabaseErrorOnSaveKeepsTheRowPending) {
 
 TEST_F(ScheduleEditorTest, EditingAnEmptyListStartsANewRow) {
   chooseInvoiceItem();
-  editor.EditBtnClick();
+  editor.editRow();
   EXPECT_EQ(editor.state(), State::Insert);
   EXPECT_EQ(editor.rowCount(), 1);
 }

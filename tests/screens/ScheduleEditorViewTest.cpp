@@ -2,9 +2,9 @@
 // editing, the record buttons and the test-record box, on the embedded engine.
 #include "ScheduleEditorFixture.h"
 #include "ScreensTestSupport.h"
+#include "screens/MainWindow.h"
 #include "screens/ScheduleGrid.h"
 #include "screens/ScheduleGridModel.h"
-#include "screens/TFrmMain.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ class ScheduleEditorViewTest : public ::testing::Test {
 
   const MainPanels& p() const { return window.panels(); }
   QToolButton* button(RecordButtons::Button b) const { return p().recordButtons[b]; }
-  QAbstractItemModel* model() const { return p().cxGrid1->model(); }
+  QAbstractItemModel* model() const { return p().scheduleGrid->model(); }
   // The enabled buttons as one text, a letter per enabled button and a dot per disabled one.
   QString enabledButtons() const {
     const char letters[] = "FPNLIDECS";
@@ -53,11 +53,11 @@ class ScheduleEditorViewTest : public ::testing::Test {
     r.first();
     return r.isEmpty() ? QStringLiteral("<none>") : r.text(column);
   }
-  void chooseInvoices() { p().ComboDataTP->setCurrentIndex(4); }
+  void chooseInvoices() { p().taskTypeBox->setCurrentIndex(4); }
 
   test::ScheduleDatabase db;
   test::MessageRecorder op;
-  TFrmMain window{op};
+  MainWindow window{op};
 };
 
 TEST_F(ScheduleEditorViewTest, GridHasElevenFixedColumnsWithCaptionsAndWidths) {
@@ -68,7 +68,7 @@ TEST_F(ScheduleEditorViewTest, GridHasElevenFixedColumnsWithCaptionsAndWidths) {
   const Column expected[] = {{"啟動時間", 72}, {"結束時間", 72}, {"啟動", 40}, {"週一", 40},
                              {"週二", 40},     {"週三", 40},     {"週四", 40}, {"週五", 40},
                              {"週六", 40},     {"週日", 40},     {"備註", 85}};
-  ScheduleGrid* grid = p().cxGrid1;
+  ScheduleGrid* grid = p().scheduleGrid;
   ASSERT_EQ(model()->columnCount(), 11);
   for (int i = 0; i < 11; ++i) {
     EXPECT_EQ(model()->headerData(i, Qt::Horizontal).toString(),
@@ -84,7 +84,7 @@ TEST_F(ScheduleEditorViewTest, GridHasElevenFixedColumnsWithCaptionsAndWidths) {
 
 TEST_F(ScheduleEditorViewTest, ChoosingTheTaskTypeListsItsItemsAndShowsTheFirstItemsRows) {
   chooseInvoices();
-  QComboBox* items = p().ComboData;
+  QComboBox* items = p().dataItemBox;
   ASSERT_EQ(items->count(), 6);
   EXPECT_EQ(items->currentIndex(), 0);
   EXPECT_EQ(items->itemData(0).toString(), "INVC0401");
@@ -105,7 +105,7 @@ TEST_F(ScheduleEditorViewTest, ChoosingTheTaskTypeListsItsItemsAndShowsTheFirstI
 
 TEST_F(ScheduleEditorViewTest, ATypedValueStillInItsCellIsSavedByTheSaveButton) {
   chooseInvoices();
-  ScheduleGrid* grid = p().cxGrid1;
+  ScheduleGrid* grid = p().scheduleGrid;
   const QModelIndex cell = model()->index(0, 0);
   grid->setCurrentIndex(cell);
   grid->edit(cell);
@@ -148,10 +148,10 @@ TEST_F(ScheduleEditorViewTest, TickingADayPutsTheRowIntoEditModeAndCancelUndoesI
 TEST_F(ScheduleEditorViewTest, RecordButtonsMoveAndTheGridFollows) {
   chooseInvoices();
   button(RecordButtons::Last)->click();
-  EXPECT_EQ(p().cxGrid1->currentIndex().row(), 1);
+  EXPECT_EQ(p().scheduleGrid->currentIndex().row(), 1);
   EXPECT_EQ(enabledButtons(), "FP..IDE..");
   // A click on a row of the grid moves the editor there.
-  p().cxGrid1->setCurrentIndex(model()->index(0, 2));
+  p().scheduleGrid->setCurrentIndex(model()->index(0, 2));
   EXPECT_EQ(window.scheduleEditor().currentRow(), 0);
   EXPECT_EQ(enabledButtons(), "..NLIDE..");
 }
@@ -159,10 +159,10 @@ TEST_F(ScheduleEditorViewTest, RecordButtonsMoveAndTheGridFollows) {
 TEST_F(ScheduleEditorViewTest, ARefusedSaveKeepsTheGridOnItsRow) {
   chooseInvoices();
   model()->setData(model()->index(0, 0), QStringLiteral("x"), Qt::EditRole);
-  p().cxGrid1->setCurrentIndex(model()->index(1, 0));
+  p().scheduleGrid->setCurrentIndex(model()->index(1, 0));
   ASSERT_EQ(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].text, QStringLiteral("啟動時間輸入錯誤 !"));
-  EXPECT_EQ(p().cxGrid1->currentIndex().row(), 0);
+  EXPECT_EQ(p().scheduleGrid->currentIndex().row(), 0);
   EXPECT_EQ(window.scheduleEditor().state(), State::Edit);
 }
 
@@ -197,27 +197,27 @@ TEST_F(ScheduleEditorViewTest, DatabaseErrorOnSaveGoesToTheErrorBoxAndTheRowStay
 
 TEST_F(ScheduleEditorViewTest, TestRecordBoxShowsClearedForTheTestItemsOnly) {
   chooseInvoices();
-  QLineEdit* box = p().edINV;
+  QLineEdit* box = p().testInvoiceField;
   EXPECT_TRUE(box->isHidden());
   box->setText("AB12345678");
-  p().ComboData->setCurrentIndex(3);  // INVD0401
+  p().dataItemBox->setCurrentIndex(3);  // INVD0401
   EXPECT_FALSE(box->isHidden());
   EXPECT_EQ(box->text(), QString());
-  p().ComboData->setCurrentIndex(5);  // INVUPLOAD
+  p().dataItemBox->setCurrentIndex(5);  // INVUPLOAD
   EXPECT_TRUE(box->isHidden());
 }
 
 TEST_F(ScheduleEditorViewTest, BeforeTheFirstConnectionTheFixedItemsAskForTheLocalServer) {
   test::MessageRecorder op2;
-  TFrmMain fresh{op2};
-  QComboBox* items = fresh.panels().ComboData;
+  MainWindow fresh{op2};
+  QComboBox* items = fresh.panels().dataItemBox;
   ASSERT_EQ(items->count(), 8);
   EXPECT_EQ(items->itemData(0).toString(), "DATA3100");
   items->setCurrentIndex(2);
   ASSERT_EQ(op2.messages.size(), 1u);
   EXPECT_EQ(op2.messages[0].text, QStringLiteral("本機伺服器未連線 !"));
   EXPECT_EQ(fresh.chosenDataItem(), "DATA1100");
-  EXPECT_EQ(fresh.panels().cxGrid1->model()->rowCount(), 0);
+  EXPECT_EQ(fresh.panels().scheduleGrid->model()->rowCount(), 0);
 }
 
 }  // namespace

@@ -88,14 +88,14 @@ class EndToEndServe : public ::testing::Test {
 
 TEST_F(EndToEndServe, StartUpTickAndRunnerWorkTheDueTasksOff) {
   // The start-up sequence: tables made, start row written, the clock set from the server.
-  ASSERT_EQ(startup.FormCreate(), Startup::Outcome::Completed);
+  ASSERT_EQ(startup.run(), Startup::Outcome::Completed);
   EXPECT_TRUE(state.startUpStepTimer.isActive());
   EXPECT_TRUE(state.runnerTimer.isActive());
   EXPECT_FALSE(state.local.isOpen());
 
   // One second later the start-up step opens the database for good and starts the scheduler.
   m_now = at(QStringLiteral("07:58:21"), 457);
-  startup.Timer3Timer();
+  startup.runStartUpStep();
   EXPECT_FALSE(state.startUpStepTimer.isActive());
   EXPECT_TRUE(scheduler.isRunning());
   EXPECT_EQ(state.scheduleTimer.interval(), 5 * 60000);
@@ -115,7 +115,7 @@ TEST_F(EndToEndServe, StartUpTickAndRunnerWorkTheDueTasksOff) {
 
   // The first tick, five minutes on: both rows of this computer are due.
   m_now = at(QStringLiteral("08:03:21"), 460);
-  scheduler.OUTTimerTimer();
+  scheduler.scheduleTick();
   EXPECT_EQ(state.taskQueue,
             (QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVUPLOAD")}));
   EXPECT_EQ(count(QStringLiteral("select count(*) from s_dtLive where stno='001' and "
@@ -124,7 +124,7 @@ TEST_F(EndToEndServe, StartUpTickAndRunnerWorkTheDueTasksOff) {
 
   // The runner works them off in order and closes the head-office connection again.
   status.clear();
-  scheduler.TimerExecTaskTimer();
+  scheduler.runnerTick();
   EXPECT_TRUE(state.taskQueue.isEmpty());
   EXPECT_EQ(status.labelTexts(StatusOutput::Label::Remote),
             (QStringList{QStringLiteral("連線正常/green"), QStringLiteral("連線中斷/red")}));
@@ -154,7 +154,7 @@ TEST_F(EndToEndServe, StartUpTickAndRunnerWorkTheDueTasksOff) {
 
   // The next tick lies inside the window that already ran: nothing more today.
   m_now = at(QStringLiteral("08:08:21"), 470);
-  scheduler.OUTTimerTimer();
+  scheduler.scheduleTick();
   EXPECT_TRUE(state.taskQueue.isEmpty());
   EXPECT_EQ(count(QStringLiteral("select count(*) from s_dtLive")), 2);
 }

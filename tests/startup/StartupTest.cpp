@@ -43,7 +43,7 @@ class StartupTest : public SchedulerFixture {
       steps << QStringLiteral("SaveFirstLog(%1,%2)")
                    .arg(str, s.local.isOpen() ? QStringLiteral("open") : QStringLiteral("closed"));
     };
-    h.setClientTime = [this](const QDateTime& t) { clockSetTo = t; };
+    h.setComputerClock = [this](const QDateTime& t) { clockSetTo = t; };
     return h;
   }
 
@@ -56,7 +56,7 @@ class StartupTest : public SchedulerFixture {
 
 TEST_F(StartupTest, ACompleteConfigurationArmsTheStartUpStepAndTheRunner) {
   writeConfig(QStringLiteral("blBAK=N\nPRMIN=3\n"));
-  EXPECT_EQ(startup.FormCreate(), Startup::Outcome::Completed);
+  EXPECT_EQ(startup.run(), Startup::Outcome::Completed);
   EXPECT_EQ(state.settings.stno, QStringLiteral("S001"));
   EXPECT_EQ(state.settings.svr2, QStringLiteral("local"));
   EXPECT_EQ(state.settings.outTimer, QStringLiteral("5"));
@@ -74,7 +74,7 @@ TEST_F(StartupTest, ACompleteConfigurationArmsTheStartUpStepAndTheRunner) {
 }
 
 TEST_F(StartupTest, WithoutAConfigurationFileItWarnsAndStartsNothing) {
-  EXPECT_EQ(startup.FormCreate(), Startup::Outcome::Completed);
+  EXPECT_EQ(startup.run(), Startup::Outcome::Completed);
   EXPECT_EQ(op.warnings(), QStringList{QStringLiteral(" 尚未設定參數 !! ")});
   EXPECT_FALSE(state.startUpStepTimer.isActive());
   EXPECT_FALSE(state.runnerTimer.isActive());
@@ -88,7 +88,7 @@ TEST_F(StartupTest, MissingRequiredValuesEndTheSequenceWithOneWarning) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("[DT]\nSTNO=S001\nSVR1=remote\nDBNM1=HQ\nDBNM2=POS\nOUTimer=5\n");
   f.close();
-  EXPECT_EQ(startup.FormCreate(), Startup::Outcome::ConfigIncomplete);
+  EXPECT_EQ(startup.run(), Startup::Outcome::ConfigIncomplete);
   EXPECT_EQ(op.warnings(), QStringList{QStringLiteral("[機號]參數未輸入!\n\r")});
   EXPECT_FALSE(state.startUpStepTimer.isActive());
   EXPECT_FALSE(state.runnerTimer.isActive());
@@ -98,7 +98,7 @@ TEST_F(StartupTest, MissingRequiredValuesEndTheSequenceWithOneWarning) {
 
 TEST_F(StartupTest, ALeadTimeThatIsNoNumberGoesToTheErrorBoxAndStopsTheSequence) {
   writeConfig(QStringLiteral("PRMIN=x\n"));
-  EXPECT_EQ(startup.FormCreate(), Startup::Outcome::Failed);
+  EXPECT_EQ(startup.run(), Startup::Outcome::Failed);
   EXPECT_EQ(op.errors().size(), 1);
   EXPECT_EQ(state.settings.stno, QStringLiteral("S001"));  // what was read before it stays
   EXPECT_FALSE(state.startUpStepTimer.isActive());
@@ -108,7 +108,7 @@ TEST_F(StartupTest, ALeadTimeThatIsNoNumberGoesToTheErrorBoxAndStopsTheSequence)
 TEST_F(StartupTest, ALocalServerAwayAtStartStillLeavesTheStartUpStepArmed) {
   writeConfig();
   local->refuseOpen = true;
-  EXPECT_EQ(startup.FormCreate(), Startup::Outcome::Failed);
+  EXPECT_EQ(startup.run(), Startup::Outcome::Failed);
   EXPECT_EQ(op.errors().size(), 1);
   EXPECT_TRUE(state.startUpStepTimer.isActive());
   EXPECT_TRUE(steps.isEmpty());
@@ -118,9 +118,9 @@ TEST_F(StartupTest, ALocalServerAwayAtStartStillLeavesTheStartUpStepArmed) {
 
 TEST_F(StartupTest, TheStartUpStepOpensTheLocalConnectionForGoodAndStartsTheScheduler) {
   writeConfig();
-  ASSERT_EQ(startup.FormCreate(), Startup::Outcome::Completed);
+  ASSERT_EQ(startup.run(), Startup::Outcome::Completed);
   steps.clear();
-  startup.Timer3Timer();
+  startup.runStartUpStep();
   EXPECT_FALSE(state.startUpStepTimer.isActive());
   EXPECT_TRUE(state.local.isOpen());
   EXPECT_EQ(status.labelTexts(StatusOutput::Label::Local),
@@ -137,10 +137,10 @@ TEST_F(StartupTest, TheStartUpStepOpensTheLocalConnectionForGoodAndStartsTheSche
 
 TEST_F(StartupTest, TheStartUpStepWithoutTheLocalServerLeavesTheSchedulerStopped) {
   writeConfig();
-  ASSERT_EQ(startup.FormCreate(), Startup::Outcome::Completed);
+  ASSERT_EQ(startup.run(), Startup::Outcome::Completed);
   steps.clear();
   local->refuseOpen = true;
-  startup.Timer3Timer();
+  startup.runStartUpStep();
   EXPECT_EQ(status.labelTexts(StatusOutput::Label::Local),
             QStringList{QStringLiteral("連線失敗/red")});
   EXPECT_FALSE(scheduler.isRunning());
@@ -154,11 +154,11 @@ TEST_F(StartupTest, ATimerFieldThatIsNoNumberEndsTheStepBeforeTheSchedulerStarts
   for (const char* bad : {"5x", "99999999"}) {
     SCOPED_TRACE(bad);
     writeConfig();
-    ASSERT_EQ(startup.FormCreate(), Startup::Outcome::Completed);
+    ASSERT_EQ(startup.run(), Startup::Outcome::Completed);
     state.settings.outTimer = QString::fromLatin1(bad);
     steps.clear();
     op.messages.clear();
-    startup.Timer3Timer();
+    startup.runStartUpStep();
     EXPECT_EQ(status.labelTexts(StatusOutput::Label::Local).last(),
               QStringLiteral("連線正常/green"));
     EXPECT_EQ(op.errors().size(), 1);

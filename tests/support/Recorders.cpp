@@ -45,7 +45,7 @@ void StatusRecorder::activity(const QString& text) {
 void StatusRecorder::connectionLabel(Label label, const QString& text, Colour colour) {
   labels.push_back({label, text, colour});
   log << QStringLiteral("%1:%2/%3")
-             .arg(label == Label::Remote ? QStringLiteral("csts1") : QStringLiteral("csts2"), text,
+             .arg(label == Label::Remote ? QStringLiteral("remote") : QStringLiteral("local"), text,
                   colourName(colour));
 }
 
@@ -63,8 +63,8 @@ void StatusRecorder::schedulerButton(const QString& caption, ButtonKind kind) {
 }
 
 void StatusRecorder::scheduleTimes(const QString& first, const QString& last) {
-  firstTM = first;
-  lastTM = last;
+  startTime = first;
+  lastTickTime = last;
   log << QStringLiteral("times:%1/%2").arg(first, last);
 }
 

@@ -55,7 +55,7 @@ class StatusRecorder : public state::StatusOutput {
   void connectionLabel(Label label, const QString& text, Colour colour) override;
   void taskQueueChanged(const QStringList& queue) override;
   void schedulerButton(const QString& caption, ButtonKind kind) override;
-  void scheduleTimes(const QString& firstTM, const QString& lastTM) override;
+  void scheduleTimes(const QString& startTime, const QString& lastTickTime) override;
 
   // Label changes of one label, as "text/colour" lines ("連線正常/green").
   QStringList labelTexts(Label label) const;
@@ -66,7 +66,7 @@ class StatusRecorder : public state::StatusOutput {
   std::vector<QStringList> queues;
   QString buttonCaption;
   ButtonKind buttonKind = ButtonKind::Cancel;
-  QString firstTM, lastTM;
+  QString startTime, lastTickTime;
   QStringList log;
 };
 

@@ -35,10 +35,11 @@ QDateTime SchedulerFixture::at(const QString& hhmmss, int msecs) {
 }
 
 void SchedulerFixture::addRoutine(const QString& code) {
-  registry.add(code, [this](state::AppState&, const QString& sACT) {
-    ran << sACT;
-    status.log << QStringLiteral("ran:") + sACT;
-    if (failWith.contains(sACT)) throw std::runtime_error(failWith.value(sACT).toStdString());
+  registry.add(code, [this](state::AppState&, const QString& taskCode) {
+    ran << taskCode;
+    status.log << QStringLiteral("ran:") + taskCode;
+    if (failWith.contains(taskCode))
+      throw std::runtime_error(failWith.value(taskCode).toStdString());
   });
 }
 

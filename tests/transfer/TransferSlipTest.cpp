@@ -56,7 +56,7 @@ TEST_F(TransferSlipTest, CopiesTheRequestedSlipAndDeletesTheRequest) {
   m_local.addPayment({.salno = QStringLiteral("SA0002")});
   request(QStringLiteral("SA0001"));
 
-  TransferSlip(m_app, &m_clock);
+  transferRequestedSlip(m_app, &m_clock);
   const QStringList selections = remoteSelections();
 
   EXPECT_EQ(remoteRows(QStringLiteral("p_salsth")), 1);
@@ -98,7 +98,7 @@ TEST_F(TransferSlipTest, CopiesTheRequestedSlipAndDeletesTheRequest) {
 TEST_F(TransferSlipTest, ReadsTheSlipWithTheStatementsOfTheProgram) {
   addSlip();
   request(QStringLiteral("SA0001"));
-  TransferSlip(m_app, &m_clock);
+  transferRequestedSlip(m_app, &m_clock);
   QStringList reads;
   for (const QString& s : m_localSent) {
     if (!s.startsWith(QLatin1String("insert")) && !s.contains(QLatin1String("GetDate"))) {
@@ -136,7 +136,7 @@ TEST_F(TransferSlipTest, ASlipAlreadyAtTheHeadOfficeIsUpdatedInPlace) {
   m_remote.addPayment({.amt = 1});
   request(QStringLiteral("SA0001"));
 
-  TransferSlip(m_app, &m_clock);
+  transferRequestedSlip(m_app, &m_clock);
 
   for (const auto& [table, order] : kSlipTables) expectSameRows(table, order);
   EXPECT_EQ(remoteRows(QStringLiteral("p_salstd")), 3);
@@ -144,7 +144,7 @@ TEST_F(TransferSlipTest, ASlipAlreadyAtTheHeadOfficeIsUpdatedInPlace) {
   EXPECT_EQ(requests(), 0);
   // A second transfer of the same slip adds nothing either.
   request(QStringLiteral("SA0001"));
-  TransferSlip(m_app, &m_clock);
+  transferRequestedSlip(m_app, &m_clock);
   for (const auto& [table, order] : kSlipTables) expectSameRows(table, order);
   EXPECT_EQ(documentLog().size(), 2);
 }
@@ -155,7 +155,7 @@ TEST_F(TransferSlipTest, LinesTakeTheirOwnColumnsFromTheJoin) {
   m_local.addSale({.macid = QStringLiteral("01"), .usrid = QStringLiteral("header")});
   m_local.addSaleLine({.macid = QStringLiteral("02"), .usrid = QStringLiteral("line")});
   request(QStringLiteral("SA0001"));
-  TransferSlip(m_app, &m_clock);
+  transferRequestedSlip(m_app, &m_clock);
   db::Rowset line = m_app.remote.query(QStringLiteral("select * from p_salstd"));
   ASSERT_EQ(line.rowCount(), 1);
   EXPECT_EQ(line.text(QStringLiteral("macid")), QStringLiteral("02"));
@@ -175,7 +175,7 @@ TEST_F(TransferSlipTest, WithoutARequestNothingHappens) {
     m_app.local.execute(QStringLiteral("delete s_dtlog"));
     if (salno) request(*salno);
     m_localSent.clear();
-    TransferSlip(m_app, &m_clock);
+    transferRequestedSlip(m_app, &m_clock);
     EXPECT_EQ(m_localSent, QStringList{kReadRequest});
     EXPECT_EQ(requests(), salno ? 1 : 0);
   }
@@ -192,7 +192,7 @@ TEST_F(TransferSlipTest, TheFirstOfSeveralRequestsIsCarriedOutAndAllAreDeleted) 
   m_local.addSale({.salno = QStringLiteral("SA0002")});
   request(QStringLiteral("SA0001"));
   request(QStringLiteral("SA0002"));
-  TransferSlip(m_app, &m_clock);
+  transferRequestedSlip(m_app, &m_clock);
   EXPECT_EQ(dump(m_app.remote, QStringLiteral("p_salsth"), QStringLiteral("salno")).size(), 1);
   EXPECT_EQ(documentLog(), QStringList{QStringLiteral("001|SA0001|1|")});
   EXPECT_EQ(requests(), 0);
@@ -225,7 +225,7 @@ TEST_F(TransferSlipTest, UnconfirmedOrUnknownSlipsSendOnlyWhatNeedsNoHeader) {
     m_local.addInvoice({.serial = 2, .invno = QStringLiteral("AB12345679")});
     m_local.addPayment();
     request(c.requested);
-    TransferSlip(m_app, &m_clock);
+    transferRequestedSlip(m_app, &m_clock);
     EXPECT_EQ(remoteRows(QStringLiteral("p_salsth")), 0);
     EXPECT_EQ(remoteRows(QStringLiteral("p_salstd")), 0);
     EXPECT_EQ(remoteRows(QStringLiteral("p_salstd2")), 0);
@@ -247,7 +247,7 @@ TEST_F(TransferSlipTest, AQuoteInASlipNumberCannotChangeAStatement) {
   m_local.addPayment({.salno = odd});
   m_local.addSale();  // SA0001 must not go along
   request(odd);
-  TransferSlip(m_app, &m_clock);
+  transferRequestedSlip(m_app, &m_clock);
   EXPECT_EQ(dump(m_app.remote, QStringLiteral("p_salsth"), QStringLiteral("salno")).size(), 1);
   EXPECT_EQ(remoteRows(QStringLiteral("p_salstd")), 1);
   EXPECT_EQ(remoteRows(QStringLiteral("p_invdtl")), 1);
@@ -257,7 +257,7 @@ TEST_F(TransferSlipTest, AQuoteInASlipNumberCannotChangeAStatement) {
 
   // A number made to widen the selection selects nothing.
   request(QStringLiteral("x' or '1'='1"));
-  TransferSlip(m_app, &m_clock);
+  transferRequestedSlip(m_app, &m_clock);
   EXPECT_EQ(remoteRows(QStringLiteral("p_salsth")), 1);
   EXPECT_EQ(requests(), 0);
 }
@@ -276,7 +276,7 @@ TEST_F(TransferSlipTest, AnExtraHeadOfficePaymentColumnIsLeftAlone) {
   m_local.addPayment({.seq = 1, .amt = 60});
   m_local.addPayment({.seq = 2, .paytp = QStringLiteral("02"), .amt = 40});
   request(QStringLiteral("SA0001"));
-  TransferSlip(m_app, &m_clock);
+  transferRequestedSlip(m_app, &m_clock);
   EXPECT_EQ(dump(m_app.remote, QStringLiteral("p_paydtl"), QStringLiteral("seq")),
             (QStringList{QStringLiteral("001|SA0001|1|01|60|clerk|kept"),
                          QStringLiteral("001|SA0001|2|02|40|clerk|new")}));
@@ -289,7 +289,7 @@ TEST_F(TransferSlipTest, AnExtraHeadOfficeInvoiceColumnEndsTheTransfer) {
   m_app.remote.execute(QStringLiteral("ALTER TABLE p_invdtl ADD note nvarchar(10) NULL"));
   addSlip();
   request(QStringLiteral("SA0001"));
-  EXPECT_THROW(TransferSlip(m_app, &m_clock), db::DbError);
+  EXPECT_THROW(transferRequestedSlip(m_app, &m_clock), db::DbError);
   EXPECT_EQ(remoteRows(QStringLiteral("p_salsth")), 1);
   EXPECT_EQ(remoteRows(QStringLiteral("p_salstd")), 3);
   EXPECT_EQ(remoteRows(QStringLiteral("p_invdtl")), 0);
@@ -303,7 +303,7 @@ TEST_F(TransferSlipTest, AnUnreachableHeadOfficeEndsTheTransferBeforeAnyCopy) {
   request(QStringLiteral("SA0001"));
   m_app.remote.close();
   m_localSent.clear();
-  EXPECT_THROW(TransferSlip(m_app, &m_clock), db::DbError);
+  EXPECT_THROW(transferRequestedSlip(m_app, &m_clock), db::DbError);
   EXPECT_EQ(requests(), 1);
   EXPECT_EQ(m_status.activities, QStringList{kSending});
   EXPECT_TRUE(documentLog().isEmpty());
@@ -318,7 +318,7 @@ TEST_F(TransferSlipTest, SetsTheClockFromTheHeadOfficeWhenSwitchedOn) {
     m_clock.sets.clear();
     m_app.settings.setClock = on;
     request(QStringLiteral("SA0001"));
-    TransferSlip(m_app, &m_clock);
+    transferRequestedSlip(m_app, &m_clock);
     EXPECT_EQ(requests(), 0);
     if (on) {
       ASSERT_EQ(m_clock.sets.size(), 1u);
@@ -330,7 +330,7 @@ TEST_F(TransferSlipTest, SetsTheClockFromTheHeadOfficeWhenSwitchedOn) {
   // Without a clock to set (dtctl --no-clock) the transfer runs all the same.
   m_app.settings.setClock = true;
   request(QStringLiteral("SA0001"));
-  TransferSlip(m_app, nullptr);
+  transferRequestedSlip(m_app, nullptr);
   EXPECT_EQ(requests(), 0);
 }
 
@@ -344,7 +344,7 @@ class TransferWithoutSalstd2 : public TransferSlipTest {
 TEST_F(TransferWithoutSalstd2, SkipsTheSecondLineTable) {
   m_local.addIssuedInvoice();
   request(QStringLiteral("SA0001"));
-  TransferSlip(m_app, &m_clock);
+  transferRequestedSlip(m_app, &m_clock);
   EXPECT_EQ(naming(m_localSent, QStringLiteral("p_salstd2")),
             QStringList{QStringLiteral(" select   id  from   sysobjects   where   id   =   "
                                        "object_id('p_salstd2')")});

@@ -55,7 +55,7 @@ class UploadTest : public ::testing::Test {
     m_app.settings.eFTPPWD = server.password();
   }
 
-  void run() { m_upload.INVUPLOAD(m_app, task()); }
+  void run() { m_upload.run(m_app, task()); }
 
   QString typeDir(const QString& type, const QString& sub) const {
     return QDir(m_app.settings.eInvPath).filePath(type + QLatin1Char('/') + sub);

@@ -1,6 +1,6 @@
 // The upload task against a real FTP server (pyftpdlib on loopback).
 #include "support/FtpServerFixture.h"
-#include "upload/DateTimePlus.h"
+#include "upload/MinutesBefore.h"
 #include "upload/UploadFixture.h"
 
 namespace dt::upload {

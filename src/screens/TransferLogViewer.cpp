@@ -1,7 +1,7 @@
-#include "screens/TFrmDTlog.h"
+#include "screens/TransferLogViewer.h"
 
 #include "screens/DialogParts.h"
-#include "screens/TFrmPwd.h"
+#include "screens/PasswordDialog.h"
 #include "screens/WorkAreaCenter.h"
 #include "state/AppState.h"
 
@@ -38,41 +38,42 @@ std::vector<Column> invoiceColumns() {
 
 }  // namespace
 
-TFrmDTlog::TFrmDTlog(state::AppState& state, TFrmPwd& password, QWidget* parent)
+TransferLogViewer::TransferLogViewer(state::AppState& state, PasswordDialog& password,
+                                     QWidget* parent)
     : QDialog(parent), m_state(state), m_password(password), m_guard(state.op) {
-  setObjectName(QStringLiteral("FrmDTlog"));
+  setObjectName(QStringLiteral("transferLogViewer"));
   setWindowTitle(QStringLiteral("視窗"));
   setModal(true);
-  TitleBand = titleBand(QStringLiteral("傳輸紀錄"), this);
-  cxPageControl1 = new QTabWidget(this);
-  cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
+  title = titleBand(QStringLiteral("傳輸紀錄"), this);
+  pages = new QTabWidget(this);
+  pages->setObjectName(QStringLiteral("pages"));
   buildPage(StandardPage, QStringLiteral(" 標準紀錄 "), transferColumns());
   buildPage(HistoryPage, QStringLiteral(" 流水紀錄"), transferColumns());
   buildPage(InvoicePage, QStringLiteral("發票紀錄"), invoiceColumns());
 
-  Btn = dialogButton(QStringLiteral("重 傳(&R)"), "Btn", this);
-  Btn->hide();
-  BtnEdit = dialogButton(QStringLiteral("刪 除(&D)"), "BtnEdit", this);
-  cxButton2 = dialogButton(QStringLiteral("離 開(&X)"), "cxButton2", this);
+  resendButton = dialogButton(QStringLiteral("重 傳(&R)"), "resendButton", this);
+  resendButton->hide();
+  deleteButton = dialogButton(QStringLiteral("刪 除(&D)"), "deleteButton", this);
+  closeButton = dialogButton(QStringLiteral("離 開(&X)"), "closeButton", this);
 
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(Btn);
+  buttons->addWidget(resendButton);
   buttons->addStretch(1);
-  buttons->addWidget(BtnEdit);
-  buttons->addWidget(cxButton2);
+  buttons->addWidget(deleteButton);
+  buttons->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(TitleBand);
-  layout->addWidget(cxPageControl1, 1);
+  layout->addWidget(title);
+  layout->addWidget(pages, 1);
   layout->addLayout(buttons);
   resize(580, 420);
 
-  connect(cxPageControl1, &QTabWidget::currentChanged, this, [this] { cxPageControl1Change(); });
-  connect(BtnEdit, &QPushButton::clicked, this, [this] { BtnEditClick(); });
-  connect(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
-  connect(Btn, &QPushButton::clicked, this, [this] { BtnClick(); });
+  connect(pages, &QTabWidget::currentChanged, this, [this] { pageChanged(); });
+  connect(deleteButton, &QPushButton::clicked, this, [this] { deleteCurrentRow(); });
+  connect(closeButton, &QPushButton::clicked, this, [this] { leave(); });
+  connect(resendButton, &QPushButton::clicked, this, [this] { resend(); });
 }
 
-void TFrmDTlog::buildPage(Page page, const QString& caption, std::vector<Column> columns) {
+void TransferLogViewer::buildPage(Page page, const QString& caption, std::vector<Column> columns) {
   auto* model = new DatasetModel(std::move(columns), m_guard, this);
   auto* view = new QTableView;
   view->setModel(model);
@@ -92,12 +93,12 @@ void TFrmDTlog::buildPage(Page page, const QString& caption, std::vector<Column>
           [this, model] { m_guard.run([model] { model->postPending(); }); });
   m_models.at(page) = model;
   m_grids.at(page) = view;
-  cxPageControl1->addTab(view, caption);
+  pages->addTab(view, caption);
   fitColumns(page);
 }
 
 // The columns share the grid's width in the proportions of their design widths.
-void TFrmDTlog::fitColumns(Page page) {
+void TransferLogViewer::fitColumns(Page page) {
   QTableView* view = m_grids.at(page);
   const auto& columns = m_models.at(page)->columns();
   int total = 0;
@@ -112,7 +113,7 @@ void TFrmDTlog::fitColumns(Page page) {
   }
 }
 
-bool TFrmDTlog::eventFilter(QObject* watched, QEvent* event) {
+bool TransferLogViewer::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize) {
     for (int page = StandardPage; page <= InvoicePage; ++page) {
       if (m_grids.at(page)->viewport() == watched) fitColumns(static_cast<Page>(page));
@@ -121,29 +122,29 @@ bool TFrmDTlog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TFrmDTlog::showEvent(QShowEvent* event) {
+void TransferLogViewer::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
-  workareacenter(*this);
+  centreOnScreen(*this);
   m_guard.run([this] { loadStandardLog(); });
-  m_bdel = false;
+  m_deleteAllowed = false;
 }
 
-void TFrmDTlog::load(Page page, const QString& table, const QString& sql) {
+void TransferLogViewer::load(Page page, const QString& table, const QString& sql) {
   DatasetModel& model = *m_models.at(page);
   model.clear();
   model.reset(m_state.local.openDataset(table, sql));
   if (model.rowCount() > 0) m_grids.at(page)->setCurrentIndex(model.index(0, 0));
 }
 
-void TFrmDTlog::loadStandardLog() {
+void TransferLogViewer::loadStandardLog() {
   load(StandardPage, QStringLiteral("s_dtlog"),
        QStringLiteral("select * from s_dtlog  where  len(item) >= 7 order by item"));
 }
 
-void TFrmDTlog::cxPageControl1Change() {
-  BtnEdit->setEnabled(true);
-  const int page = cxPageControl1->currentIndex();
+void TransferLogViewer::pageChanged() {
+  deleteButton->setEnabled(true);
+  const int page = pages->currentIndex();
   m_guard.run([this, page] {
     if (page == HistoryPage) {
       load(HistoryPage, QStringLiteral("s_dtlog2"),
@@ -153,24 +154,24 @@ void TFrmDTlog::cxPageControl1Change() {
            QStringLiteral("select * from s_invuplog where "
                           "entdt>=DATEADD(M,-1,CONVERT(VARCHAR(10),GETDATE(),111)) order by "
                           "invno,serial "));
-      BtnEdit->setEnabled(false);
+      deleteButton->setEnabled(false);
     }
   });
   // The invoice log is never deleted from here, also when its rows could not be read.
-  if (page == InvoicePage) BtnEdit->setEnabled(false);
+  if (page == InvoicePage) deleteButton->setEnabled(false);
 }
 
-int TFrmDTlog::currentRow(Page page) const {
+int TransferLogViewer::currentRow(Page page) const {
   const int row = m_grids.at(page)->currentIndex().row();
   return row < 0 ? 0 : row;
 }
 
-void TFrmDTlog::BtnEditClick() {
-  if (!m_bdel) {
+void TransferLogViewer::deleteCurrentRow() {
+  if (!m_deleteAllowed) {
     if (!passwordGiven(m_password, m_state)) return;
-    m_bdel = true;
+    m_deleteAllowed = true;
   }
-  const int page = cxPageControl1->currentIndex();
+  const int page = pages->currentIndex();
   if (page != StandardPage && page != HistoryPage) return;
   const Page shown = static_cast<Page>(page);
   m_guard.run([this, shown] {
@@ -179,17 +180,17 @@ void TFrmDTlog::BtnEditClick() {
   });
 }
 
-void TFrmDTlog::cxButton2Click() { close(); }
+void TransferLogViewer::leave() { close(); }
 
-void TFrmDTlog::BtnClick() {
+void TransferLogViewer::resend() {
   if (m_resend) m_guard.run(m_resend);
 }
 
-db::Dataset* TFrmDTlog::standardLog() {
+db::Dataset* TransferLogViewer::standardLog() {
   return m_models.at(StandardPage)->dataset(currentRow(StandardPage));
 }
 
-void TFrmDTlog::standardLogChanged() {
+void TransferLogViewer::standardLogChanged() {
   const int row = m_grids.at(StandardPage)->currentIndex().row();
   m_models.at(StandardPage)->refresh();
   if (row >= 0 && row < m_models.at(StandardPage)->rowCount()) {

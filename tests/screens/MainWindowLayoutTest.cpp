@@ -1,6 +1,6 @@
 // The main window's controls: names, captions, places, colours and starting states.
 #include "ScreensTestSupport.h"
-#include "screens/TFrmMain.h"
+#include "screens/MainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace dt::screens {
 namespace {
 
-class TFrmMainLayoutTest : public ::testing::Test {
+class MainWindowLayoutTest : public ::testing::Test {
  protected:
   template <typename W = QWidget>
   W* find(const char* name) {
@@ -34,19 +34,19 @@ class TFrmMainLayoutTest : public ::testing::Test {
   QColor textColour(const char* name) { return find(name)->palette().color(QPalette::WindowText); }
 
   test::MessageRecorder op;
-  TFrmMain window{op};
+  MainWindow window{op};
 };
 
-TEST_F(TFrmMainLayoutTest, ClientAreaAndPanelsSitWhereTheOperatorKnowsThem) {
+TEST_F(MainWindowLayoutTest, ClientAreaAndPanelsSitWhereTheOperatorKnowsThem) {
   EXPECT_EQ(window.size(), QSize(580, 455));
   struct Place {
     const char* name;
     QRect rect;
   };
   const Place places[] = {
-      {"Panel6", QRect(8, 6, 564, 39)},
-      {"Panel2", QRect(8, 55, 564, 162)},
-      {"cxGrid1", QRect(8, 272, 556, 121)},
+      {"headerPanel", QRect(8, 6, 564, 39)},
+      {"settingsPanel", QRect(8, 55, 564, 162)},
+      {"scheduleGrid", QRect(8, 272, 556, 121)},
   };
   for (const Place& p : places) {
     QWidget* w = find(p.name);
@@ -55,27 +55,29 @@ TEST_F(TFrmMainLayoutTest, ClientAreaAndPanelsSitWhereTheOperatorKnowsThem) {
     EXPECT_EQ(w->size(), p.rect.size()) << p.name;
   }
   EXPECT_EQ(window.centralWidget()->mapTo(&window, QPoint(0, 0)), QPoint(0, 0));
-  EXPECT_EQ(find<QStatusBar>("StatusBar1")->height(), 27);
-  EXPECT_EQ(find("Panel6")->palette().color(QPalette::Window), QColor(58, 110, 165));
+  EXPECT_EQ(find<QStatusBar>("statusBar")->height(), 27);
+  EXPECT_EQ(find("headerPanel")->palette().color(QPalette::Window), QColor(58, 110, 165));
 }
 
-TEST_F(TFrmMainLayoutTest, PanelsStretchWithTheWindowWidth) {
+TEST_F(MainWindowLayoutTest, PanelsStretchWithTheWindowWidth) {
   window.show();
   window.resize(700, 455);
-  EXPECT_EQ(find("Panel6")->width(), 684);
-  EXPECT_EQ(find("Panel2")->width(), 684);
+  EXPECT_EQ(find("headerPanel")->width(), 684);
+  EXPECT_EQ(find("settingsPanel")->width(), 684);
 }
 
-TEST_F(TFrmMainLayoutTest, CaptionsOfButtonsAndNamedLabels) {
+TEST_F(MainWindowLayoutTest, CaptionsOfButtonsAndNamedLabels) {
   struct Caption {
     const char* name;
     const char* text;
   };
   const Caption captions[] = {
-      {"Labela", "資料傳輸作業.."}, {"csts1", "尚未連線"},       {"csts2", "尚未連線"},
-      {"BtnDT", "立即傳輸"},        {"cxButton1", "設      定"}, {"BitBtn1", "暫   停"},
-      {"Label10", "啟動時間  "},    {"Label11", "上次排程  "},   {"BtnLog", "傳輸紀錄"},
-      {"BtnPar", "參數設定"},       {"BtnExit", "離    開"},
+      {"titleLabel", "資料傳輸作業.."},  {"remoteStatus", "尚未連線"},
+      {"localStatus", "尚未連線"},       {"runNowButton", "立即傳輸"},
+      {"saveTimerButton", "設      定"}, {"pauseResumeButton", "暫   停"},
+      {"startCaption", "啟動時間  "},    {"lastTickCaption", "上次排程  "},
+      {"logButton", "傳輸紀錄"},         {"parametersButton", "參數設定"},
+      {"exitButton", "離    開"},
   };
   for (const Caption& c : captions) {
     QWidget* w = find(c.name);
@@ -83,12 +85,13 @@ TEST_F(TFrmMainLayoutTest, CaptionsOfButtonsAndNamedLabels) {
     const QString text = w->property("text").toString();
     EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.name;
   }
-  for (const char* name : {"SvrIP1", "dbnm1", "SvrIP2", "dbnm2", "firstTM", "lastTM"}) {
+  for (const char* name : {"remoteServer", "remoteDatabase", "localServer", "localDatabase",
+                           "startTime", "lastTickTime"}) {
     EXPECT_EQ(find<QLabel>(name)->text(), QString()) << name;
   }
 }
 
-TEST_F(TFrmMainLayoutTest, FixedLabelsOfTheSettingsPanel) {
+TEST_F(MainWindowLayoutTest, FixedLabelsOfTheSettingsPanel) {
   struct Fixed {
     const char* text;
     int count;
@@ -102,50 +105,51 @@ TEST_F(TFrmMainLayoutTest, FixedLabelsOfTheSettingsPanel) {
   }
 }
 
-TEST_F(TFrmMainLayoutTest, RowsOfTheSettingsPanel) {
-  EXPECT_EQ(find("SvrIP1")->y(), 14);
-  EXPECT_EQ(find("csts1")->y(), 14);
-  EXPECT_EQ(find("SvrIP2")->y(), 39);
-  EXPECT_EQ(find("csts2")->y(), 39);
-  EXPECT_EQ(find("ComboDataTP")->geometry().topLeft().y(), 62);
-  EXPECT_EQ(find("ComboDataTP")->width(), 201);
-  EXPECT_EQ(find("ComboData")->y(), 92);
-  EXPECT_EQ(find("ComboData")->width(), 201);
-  EXPECT_EQ(find("OUTEdit")->y(), 122);
-  EXPECT_EQ(find("OUTEdit")->width(), 73);
-  QWidget* queue = find("lbTask");
+TEST_F(MainWindowLayoutTest, RowsOfTheSettingsPanel) {
+  EXPECT_EQ(find("remoteServer")->y(), 14);
+  EXPECT_EQ(find("remoteStatus")->y(), 14);
+  EXPECT_EQ(find("localServer")->y(), 39);
+  EXPECT_EQ(find("localStatus")->y(), 39);
+  EXPECT_EQ(find("taskTypeBox")->geometry().topLeft().y(), 62);
+  EXPECT_EQ(find("taskTypeBox")->width(), 201);
+  EXPECT_EQ(find("dataItemBox")->y(), 92);
+  EXPECT_EQ(find("dataItemBox")->width(), 201);
+  EXPECT_EQ(find("timerField")->y(), 122);
+  EXPECT_EQ(find("timerField")->width(), 73);
+  QWidget* queue = find("taskQueueList");
   EXPECT_EQ(queue->geometry(), QRect(564 - 148, 58, 140, 90));
-  EXPECT_EQ(queue->parentWidget(), find("Panel2"));
-  for (const char* name : {"BitBtn1", "BtnLog", "BtnPar", "BtnExit"}) {
+  EXPECT_EQ(queue->parentWidget(), find("settingsPanel"));
+  for (const char* name : {"pauseResumeButton", "logButton", "parametersButton", "exitButton"}) {
     EXPECT_EQ(find(name)->y(), 226) << name;
   }
 }
 
-TEST_F(TFrmMainLayoutTest, ColoursAndStartingStates) {
-  for (const char* name : {"SvrIP1", "dbnm1", "SvrIP2", "dbnm2"}) {
+TEST_F(MainWindowLayoutTest, ColoursAndStartingStates) {
+  for (const char* name : {"remoteServer", "remoteDatabase", "localServer", "localDatabase"}) {
     EXPECT_EQ(textColour(name), QColor(0, 0, 255)) << name;
   }
-  EXPECT_EQ(textColour("csts1"), QColor(128, 0, 0));
-  EXPECT_EQ(textColour("csts2"), QColor(128, 0, 0));
-  EXPECT_EQ(textColour("Labela"), QColor(192, 192, 192));
-  EXPECT_TRUE(find<QLabel>("Labela")->font().bold());
-  EXPECT_EQ(find<QLabel>("Labela")->font().pixelSize(), 15);
-  EXPECT_TRUE(find<QLineEdit>("edINV")->isHidden());
-  EXPECT_EQ(find<QListWidget>("lbTask")->count(), 0);
-  EXPECT_EQ(find<QComboBox>("ComboDataTP")->count(), 0);
+  EXPECT_EQ(textColour("remoteStatus"), QColor(128, 0, 0));
+  EXPECT_EQ(textColour("localStatus"), QColor(128, 0, 0));
+  EXPECT_EQ(textColour("titleLabel"), QColor(192, 192, 192));
+  EXPECT_TRUE(find<QLabel>("titleLabel")->font().bold());
+  EXPECT_EQ(find<QLabel>("titleLabel")->font().pixelSize(), 15);
+  EXPECT_TRUE(find<QLineEdit>("testInvoiceField")->isHidden());
+  EXPECT_EQ(find<QListWidget>("taskQueueList")->count(), 0);
+  EXPECT_EQ(find<QComboBox>("taskTypeBox")->count(), 0);
 
-  QToolButton* indicator = find<QToolButton>("btnConnectStatus");
+  QToolButton* indicator = find<QToolButton>("connectionButton");
   EXPECT_FALSE(indicator->isEnabled());
   EXPECT_EQ(indicator->toolTip(), QStringLiteral("伺服器連線狀態"));
   EXPECT_EQ(indicator->parentWidget()->width(), 20);
   EXPECT_EQ(find("clockPanel")->width(), 130);
-  EXPECT_EQ(find("StatusBar1")->font().pixelSize(), 13);
-  EXPECT_FALSE(find<QPushButton>("BitBtn1")->icon().isNull());
+  EXPECT_EQ(find("statusBar")->font().pixelSize(), 13);
+  EXPECT_FALSE(find<QPushButton>("pauseResumeButton")->icon().isNull());
 }
 
-TEST_F(TFrmMainLayoutTest, NineRecordButtonsInOneDisabledRow) {
-  const char* names[] = {"FistBtn", "PriorBtn", "NextBtn",   "LastBtn", "InsBtn",
-                         "DelBtn",  "EditBtn",  "CancelBtn", "PostBtn"};
+TEST_F(MainWindowLayoutTest, NineRecordButtonsInOneDisabledRow) {
+  const char* names[] = {"firstButton", "priorButton",  "nextButton",
+                         "lastButton",  "insertButton", "deleteButton",
+                         "editButton",  "cancelButton", "saveButton"};
   int left = 8;
   for (const char* name : names) {
     QToolButton* b = find<QToolButton>(name);
@@ -158,8 +162,8 @@ TEST_F(TFrmMainLayoutTest, NineRecordButtonsInOneDisabledRow) {
   }
 }
 
-TEST_F(TFrmMainLayoutTest, DataItemsBeforeTheFirstConnection) {
-  QComboBox* items = find<QComboBox>("ComboData");
+TEST_F(MainWindowLayoutTest, DataItemsBeforeTheFirstConnection) {
+  QComboBox* items = find<QComboBox>("dataItemBox");
   const QStringList codes = {"DATA3100", "DATA1500", "DATA1100", "DATA5500",
                              "STOK1500", "PURM0000", "STOK3200", "PAPM0000"};
   ASSERT_EQ(items->count(), codes.size());

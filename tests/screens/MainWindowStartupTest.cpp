@@ -2,7 +2,7 @@
 // connection indicator, the clock and the hide into the notification area.
 #include "ScreensTestSupport.h"
 #include "db/DbError.h"
-#include "screens/TFrmMain.h"
+#include "screens/MainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@ namespace {
 
 const QString kTitle = QStringLiteral("資料傳輸程式v2.0_170203");
 
-class TFrmMainStartupTest : public ::testing::Test {
+class MainWindowStartupTest : public ::testing::Test {
  protected:
-  TFrmMainStartupTest() {
+  MainWindowStartupTest() {
     window.state().localClock = [] { return QDateTime(QDate(2017, 2, 3), QTime(10, 5, 7)); };
     window.setNotificationArea(true);
   }
@@ -27,17 +27,17 @@ class TFrmMainStartupTest : public ::testing::Test {
     MainWindowHooks hooks;
     hooks.startup = std::move(startup);
     window.setHooks(hooks);
-    window.formCreate();
+    window.startUp();
     window.show();
   }
-  bool indicatorEnabled() { return window.panels().btnConnectStatus->isEnabled(); }
+  bool indicatorEnabled() { return window.panels().connectionButton->isEnabled(); }
   QString clock() { return window.panels().clockPanel->text(); }
 
   test::MessageRecorder op;
-  TFrmMain window{op};
+  MainWindow window{op};
 };
 
-TEST_F(TFrmMainStartupTest, CompleteStartShowsTitleClockAndIndicatorThenHides) {
+TEST_F(MainWindowStartupTest, CompleteStartShowsTitleClockAndIndicatorThenHides) {
   start([](state::AppState& s) {
     s.settings.svr1 = "head";
     s.settings.dbnm1 = "hq";
@@ -50,21 +50,21 @@ TEST_F(TFrmMainStartupTest, CompleteStartShowsTitleClockAndIndicatorThenHides) {
   EXPECT_EQ(window.trayIcon().toolTip(), kTitle);
   EXPECT_TRUE(indicatorEnabled());
   EXPECT_EQ(clock(), QStringLiteral(" 2017/02/03 10:05"));
-  EXPECT_EQ(window.panels().SvrIP1->text(), "head");
-  EXPECT_EQ(window.panels().dbnm1->text(), "hq");
-  EXPECT_EQ(window.panels().SvrIP2->text(), "sqlite");
-  EXPECT_EQ(window.panels().dbnm2->text(), "store.db");
-  EXPECT_EQ(window.panels().OUTEdit->text(), "5");
+  EXPECT_EQ(window.panels().remoteServer->text(), "head");
+  EXPECT_EQ(window.panels().remoteDatabase->text(), "hq");
+  EXPECT_EQ(window.panels().localServer->text(), "sqlite");
+  EXPECT_EQ(window.panels().localDatabase->text(), "store.db");
+  EXPECT_EQ(window.panels().timerField->text(), "5");
   EXPECT_TRUE(op.messages.empty());
 
   // The message loop shows the window once; the one-shot timer then hides it.
   EXPECT_TRUE(window.isVisible());
   test::runEventsFor(30);
   EXPECT_FALSE(window.isVisible());
-  EXPECT_FALSE(window.timer2().isActive());
+  EXPECT_FALSE(window.hideTimer().isActive());
 }
 
-TEST_F(TFrmMainStartupTest, BackupModeMarksTheTitleButNotTheIconHint) {
+TEST_F(MainWindowStartupTest, BackupModeMarksTheTitleButNotTheIconHint) {
   start([](state::AppState& s) {
     s.settings.blBAK = true;
     return true;
@@ -73,7 +73,7 @@ TEST_F(TFrmMainStartupTest, BackupModeMarksTheTitleButNotTheIconHint) {
   EXPECT_EQ(window.trayIcon().toolTip(), kTitle);
 }
 
-TEST_F(TFrmMainStartupTest, MissingValuesStopTheSequenceBeforeTitleClockAndIndicator) {
+TEST_F(MainWindowStartupTest, MissingValuesStopTheSequenceBeforeTitleClockAndIndicator) {
   start([](state::AppState& s) {
     s.settings.blBAK = true;
     s.op.warning(QStringLiteral("[機號]參數未輸入!\n\r"));
@@ -84,7 +84,7 @@ TEST_F(TFrmMainStartupTest, MissingValuesStopTheSequenceBeforeTitleClockAndIndic
   EXPECT_EQ(clock(), QString());
 }
 
-TEST_F(TFrmMainStartupTest, ConnectionLabelsAreClearedBeforeTheConfigurationIsRead) {
+TEST_F(MainWindowStartupTest, ConnectionLabelsAreClearedBeforeTheConfigurationIsRead) {
   window.state().settings.svr1 = "left over";
   window.state().settings.dbnm2 = "left over";
   QStringList seen;
@@ -93,10 +93,10 @@ TEST_F(TFrmMainStartupTest, ConnectionLabelsAreClearedBeforeTheConfigurationIsRe
     return true;
   });
   EXPECT_EQ(seen, QStringList({"", "", "", ""}));
-  EXPECT_EQ(window.panels().SvrIP1->text(), QString());
+  EXPECT_EQ(window.panels().remoteServer->text(), QString());
 }
 
-TEST_F(TFrmMainStartupTest, AnErrorEndsTheSequenceInTheGeneralErrorBox) {
+TEST_F(MainWindowStartupTest, AnErrorEndsTheSequenceInTheGeneralErrorBox) {
   start([](state::AppState&) -> bool { throw db::DbError(QStringLiteral("無法連線到伺服器")); });
   ASSERT_EQ(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].kind, test::MessageRecorder::Kind::Error);
@@ -105,46 +105,46 @@ TEST_F(TFrmMainStartupTest, AnErrorEndsTheSequenceInTheGeneralErrorBox) {
   EXPECT_FALSE(indicatorEnabled());
 }
 
-TEST_F(TFrmMainStartupTest, AnErrorGoesToTheErrorBoxHookWhenThereIsOne) {
+TEST_F(MainWindowStartupTest, AnErrorGoesToTheErrorBoxHookWhenThereIsOne) {
   QStringList boxed;
   MainWindowHooks hooks;
   hooks.startup = [](state::AppState&) -> bool { throw std::runtime_error("PRMIN: abc"); };
   hooks.errorBox = [&boxed](const QString& text) { boxed << text; };
   window.setHooks(hooks);
-  window.formCreate();
+  window.startUp();
   EXPECT_EQ(boxed, QStringList({"PRMIN: abc"}));
   EXPECT_TRUE(op.messages.empty());
 }
 
 // A message box during start-up lets the hide timer tick before the window was ever shown,
 // so the window stays on the screen once the message loop shows it.
-TEST_F(TFrmMainStartupTest, AWarningDuringStartUpLeavesTheWindowVisible) {
+TEST_F(MainWindowStartupTest, AWarningDuringStartUpLeavesTheWindowVisible) {
   op.duringMessage = [] { test::runEventsFor(30); };
   start([](state::AppState& s) {
     s.op.warning(QStringLiteral(" 尚未設定參數 !! "));
     return true;
   });
-  EXPECT_FALSE(window.timer2().isActive());
+  EXPECT_FALSE(window.hideTimer().isActive());
   test::runEventsFor(30);
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(indicatorEnabled());
   EXPECT_EQ(window.windowTitle(), kTitle);
 }
 
-TEST_F(TFrmMainStartupTest, WithoutANotificationAreaTheWindowStaysOnTheScreen) {
+TEST_F(MainWindowStartupTest, WithoutANotificationAreaTheWindowStaysOnTheScreen) {
   window.setNotificationArea(false);
   start([](state::AppState&) { return true; });
   test::runEventsFor(30);
-  EXPECT_FALSE(window.timer2().isActive());
+  EXPECT_FALSE(window.hideTimer().isActive());
   EXPECT_TRUE(window.isVisible());
   window.setWindowState(Qt::WindowMinimized);
   EXPECT_TRUE(window.isVisible());
 }
 
-TEST_F(TFrmMainStartupTest, WithoutStartupHookTheWindowStillStarts) {
-  window.formCreate();
+TEST_F(MainWindowStartupTest, WithoutStartupHookTheWindowStillStarts) {
+  window.startUp();
   EXPECT_EQ(window.windowTitle(), kTitle);
-  EXPECT_TRUE(window.timer2().isActive());
+  EXPECT_TRUE(window.hideTimer().isActive());
   EXPECT_TRUE(indicatorEnabled());
 }
 

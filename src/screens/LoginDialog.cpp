@@ -1,4 +1,4 @@
-#include "screens/TfrmLogin.h"
+#include "screens/LoginDialog.h"
 
 #include "common/TextRules.h"
 #include "screens/DialogParts.h"
@@ -14,48 +14,47 @@
 
 namespace dt::screens {
 
-TfrmLogin::TfrmLogin(state::AppState& state, QStringList arguments, QWidget* parent)
+LoginDialog::LoginDialog(state::AppState& state, QStringList arguments, QWidget* parent)
     : QDialog(parent), m_state(state), m_arguments(std::move(arguments)), m_guard(state.op) {
-  setUpFixedDialog(*this, "frmLogin", QStringLiteral("登錄"));
+  setUpFixedDialog(*this, "loginDialog", QStringLiteral("登錄"));
   auto* band = titleBand(QStringLiteral("Login.."), this);
-  edAccout = new QLineEdit(this);
-  edAccout->setObjectName(QStringLiteral("edAccout"));
-  edPass = new QLineEdit(this);
-  edPass->setObjectName(QStringLiteral("edPass"));
-  edPass->setEchoMode(QLineEdit::Password);
-  cxButton1 = dialogButton(QStringLiteral("確定"), "cxButton1", this);
+  accountField = new QLineEdit(this);
+  accountField->setObjectName(QStringLiteral("accountField"));
+  passwordField = new QLineEdit(this);
+  passwordField->setObjectName(QStringLiteral("passwordField"));
+  passwordField->setEchoMode(QLineEdit::Password);
+  okButton = dialogButton(QStringLiteral("確定"), "okButton", this);
 
   auto* fields = new QGridLayout;
   fields->addWidget(new QLabel(QStringLiteral("帳號："), this), 0, 0);
-  fields->addWidget(edAccout, 0, 1);
+  fields->addWidget(accountField, 0, 1);
   fields->addWidget(new QLabel(QStringLiteral("密碼："), this), 1, 0);
-  fields->addWidget(edPass, 1, 1);
+  fields->addWidget(passwordField, 1, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(band);
   layout->addLayout(fields);
-  layout->addWidget(cxButton1, 0, Qt::AlignRight);
+  layout->addWidget(okButton, 0, Qt::AlignRight);
   setFixedSize(260, 150);
 
-  connect(cxButton1, &QPushButton::clicked, this,
-          [this] { m_guard.run([this] { cxButton1Click(); }); });
+  connect(okButton, &QPushButton::clicked, this, [this] { m_guard.run([this] { logIn(); }); });
 }
 
-void TfrmLogin::showEvent(QShowEvent* event) {
+void LoginDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
-  workareacenter(*this);
+  centreOnScreen(*this);
   if (m_arguments.size() > 2 && !m_arguments.at(1).isEmpty() && !m_arguments.at(2).isEmpty()) {
-    edAccout->setText(m_arguments.at(1));
-    edPass->setText(m_arguments.at(2));
+    accountField->setText(m_arguments.at(1));
+    passwordField->setText(m_arguments.at(2));
   }
   m_status = QStringLiteral("False");
 }
 
 // The account and password are sent as parameters: what the operator types is compared as
 // data and can never change the statement.
-void TfrmLogin::cxButton1Click() {
-  const QString account = common::trim32(edAccout->text());
-  const QString password = common::trim32(edPass->text());
+void LoginDialog::logIn() {
+  const QString account = common::trim32(accountField->text());
+  const QString password = common::trim32(passwordField->text());
   if (account.isEmpty() || password.isEmpty()) {
     m_state.op.warning(QStringLiteral("請輸入帳號密碼 !"));
     return;

@@ -19,25 +19,25 @@ namespace dt::screens {
 // authority level ("1"), records the login in T_Login and sets the busy flag. Used before
 // each test record. The program's first two command-line arguments, when both are given,
 // fill the boxes at every showing.
-class TfrmLogin : public QDialog {
+class LoginDialog : public QDialog {
   Q_OBJECT
 
  public:
   // `arguments` are the program's command line (the program's own name first).
-  TfrmLogin(state::AppState& state, QStringList arguments, QWidget* parent = nullptr);
+  LoginDialog(state::AppState& state, QStringList arguments, QWidget* parent = nullptr);
 
   void setErrorBox(std::function<void(const QString&)> box) { m_guard.setErrorBox(std::move(box)); }
 
   // 確定: checks the account and password; on success records the login and closes.
   // Database errors are raised to the caller.
-  void cxButton1Click();
+  void logIn();
 
   // "True" after a successful login in this showing, "False" otherwise.
   const QString& status() const { return m_status; }
 
-  QLineEdit* edAccout = nullptr;
-  QLineEdit* edPass = nullptr;
-  QPushButton* cxButton1 = nullptr;
+  QLineEdit* accountField = nullptr;
+  QLineEdit* passwordField = nullptr;
+  QPushButton* okButton = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -1,9 +1,9 @@
 // The re-send dialog on the embedded engine: the time buttons on the log viewer's current
 // row, and the transfer request filed for a confirmed slip.
 #include "DialogTestSupport.h"
-#include "screens/TFrmDTlog.h"
-#include "screens/TFrmPwd.h"
-#include "screens/TFrmTimeSelect.h"
+#include "screens/PasswordDialog.h"
+#include "screens/ResendDialog.h"
+#include "screens/TransferLogViewer.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +15,7 @@ namespace {
 
 using Kind = test::MessageRecorder::Kind;
 
-class TFrmTimeSelectTest : public test::StoreDbTest {
+class ResendDialogTest : public test::StoreDbTest {
  protected:
   // The computer's clock: Sunday 2017-02-05 14:05:09.250.
   static QDateTime localNow() { return QDateTime(QDate(2017, 2, 5), QTime(14, 5, 9, 250)); }
@@ -58,43 +58,47 @@ class TFrmTimeSelectTest : public test::StoreDbTest {
   // Types `salno` and presses 確定 on the shown dialog.
   void file(const QString& salno) {
     dialog.show();
-    dialog.EditSalno->setText(salno);
-    dialog.BtnSalno->click();
+    dialog.slipField->setText(salno);
+    dialog.slipButton->click();
   }
 
-  TFrmPwd pwd{state(), &window};
-  TFrmDTlog log{state(), pwd, &window};
-  TFrmTimeSelect dialog{state(), log, &window};
+  PasswordDialog passwordDialog{state(), &window};
+  TransferLogViewer log{state(), passwordDialog, &window};
+  ResendDialog dialog{state(), log, &window};
 };
 
-TEST_F(TFrmTimeSelectTest, LooksAsTheProgramHasIt) {
+TEST_F(ResendDialogTest, LooksAsTheProgramHasIt) {
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("時間選擇"));
-  EXPECT_EQ(dialog.TitleBand->text(), QStringLiteral("資料重新傳送選擇.."));
+  EXPECT_EQ(dialog.title->text(), QStringLiteral("資料重新傳送選擇.."));
   QStringList captions;
-  for (QPushButton* b : {dialog.Btn1, dialog.Btn2, dialog.Btn3, dialog.Btn4, dialog.Btn5}) {
+  for (QPushButton* b : {dialog.sixHoursButton, dialog.twelveHoursButton, dialog.oneDayButton,
+                         dialog.threeDaysButton, dialog.todayButton}) {
     captions << b->text();
   }
   EXPECT_EQ(captions, QStringList({"6 小時前", "12 小時前", "1 天前", "3 天前", "今日"}));
-  EXPECT_EQ(dialog.EditSalno->text(), QStringLiteral("SA"));
-  EXPECT_EQ(dialog.BtnSalno->text(), QStringLiteral("確定"));
-  EXPECT_EQ(dialog.BtnExit->text(), QStringLiteral("離開"));
+  EXPECT_EQ(dialog.slipField->text(), QStringLiteral("SA"));
+  EXPECT_EQ(dialog.slipButton->text(), QStringLiteral("確定"));
+  EXPECT_EQ(dialog.exitButton->text(), QStringLiteral("離開"));
 }
 
 // Each time button writes the current row's new trndt at once, shows it in the viewer and
 // closes the dialog.
-TEST_F(TFrmTimeSelectTest, TimeButtonsMoveTheCurrentRowsTransferTime) {
+TEST_F(ResendDialogTest, TimeButtonsMoveTheCurrentRowsTransferTime) {
   struct Case {
-    QPushButton* TFrmTimeSelect::*button;
+    QPushButton* ResendDialog::*button;
     QDateTime expected;
     const char* shown;  // in the viewer, which leaves midnight out
   };
   const QDate day(2017, 2, 3);
   const Case cases[] = {
-      {&TFrmTimeSelect::Btn1, QDateTime(day, QTime(2, 30)), "2017/02/03 02:30:00"},
-      {&TFrmTimeSelect::Btn2, QDateTime(QDate(2017, 2, 2), QTime(20, 30)), "2017/02/02 20:30:00"},
-      {&TFrmTimeSelect::Btn3, QDateTime(QDate(2017, 2, 2), QTime(8, 30)), "2017/02/02 08:30:00"},
-      {&TFrmTimeSelect::Btn4, QDateTime(QDate(2017, 1, 31), QTime(8, 30)), "2017/01/31 08:30:00"},
-      {&TFrmTimeSelect::Btn5, QDateTime(localNow().date(), QTime(0, 0)), "2017/02/05"},
+      {&ResendDialog::sixHoursButton, QDateTime(day, QTime(2, 30)), "2017/02/03 02:30:00"},
+      {&ResendDialog::twelveHoursButton, QDateTime(QDate(2017, 2, 2), QTime(20, 30)),
+       "2017/02/02 20:30:00"},
+      {&ResendDialog::oneDayButton, QDateTime(QDate(2017, 2, 2), QTime(8, 30)),
+       "2017/02/02 08:30:00"},
+      {&ResendDialog::threeDaysButton, QDateTime(QDate(2017, 1, 31), QTime(8, 30)),
+       "2017/01/31 08:30:00"},
+      {&ResendDialog::todayButton, QDateTime(localNow().date(), QTime(0, 0)), "2017/02/05"},
   };
   addStatus(QStringLiteral("INVC0401"), QDateTime(day, QTime(7, 0)));
   addStatus(QStringLiteral("INVUPLOAD"), QDateTime(day, QTime(8, 30)));
@@ -103,25 +107,25 @@ TEST_F(TFrmTimeSelectTest, TimeButtonsMoveTheCurrentRowsTransferTime) {
     state().local.execute(QStringLiteral("update s_dtlog set trndt=? where item='INVUPLOAD'"),
                           {QDateTime(day, QTime(8, 30))});
     log.show();
-    DatasetModel& rows = log.model(TFrmDTlog::StandardPage);
-    log.grid(TFrmDTlog::StandardPage).setCurrentIndex(rows.index(1, 0));
+    DatasetModel& rows = log.model(TransferLogViewer::StandardPage);
+    log.grid(TransferLogViewer::StandardPage).setCurrentIndex(rows.index(1, 0));
     dialog.show();
     (dialog.*c.button)->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(trndtOf(QStringLiteral("INVUPLOAD")), c.expected);
     EXPECT_EQ(trndtOf(QStringLiteral("INVC0401")), QDateTime(day, QTime(7, 0)));
     EXPECT_EQ(rows.index(1, 0).data().toString(), QString::fromUtf8(c.shown));
-    EXPECT_EQ(log.grid(TFrmDTlog::StandardPage).currentIndex().row(), 1);
+    EXPECT_EQ(log.grid(TransferLogViewer::StandardPage).currentIndex().row(), 1);
     log.hide();
   }
   EXPECT_TRUE(op.messages.empty());
 }
 
-TEST_F(TFrmTimeSelectTest, TimeButtonsOnAnEmptyLogJustClose) {
+TEST_F(ResendDialogTest, TimeButtonsOnAnEmptyLogJustClose) {
   log.show();
-  for (QPushButton* TFrmTimeSelect::*button :
-       {&TFrmTimeSelect::Btn1, &TFrmTimeSelect::Btn2, &TFrmTimeSelect::Btn3, &TFrmTimeSelect::Btn4,
-        &TFrmTimeSelect::Btn5}) {
+  for (QPushButton* ResendDialog::*button :
+       {&ResendDialog::sixHoursButton, &ResendDialog::twelveHoursButton,
+        &ResendDialog::oneDayButton, &ResendDialog::threeDaysButton, &ResendDialog::todayButton}) {
     dialog.show();
     (dialog.*button)->click();
     EXPECT_FALSE(dialog.isVisible());
@@ -131,19 +135,19 @@ TEST_F(TFrmTimeSelectTest, TimeButtonsOnAnEmptyLogJustClose) {
 }
 
 // A write that fails reaches the error box and the dialog stays open.
-TEST_F(TFrmTimeSelectTest, AFailedWriteKeepsTheDialogOpen) {
+TEST_F(ResendDialogTest, AFailedWriteKeepsTheDialogOpen) {
   addStatus(QStringLiteral("INVUPLOAD"), QDateTime(QDate(2017, 2, 3), QTime(8, 30)));
   log.show();
   state().local.close();
   dialog.show();
-  dialog.Btn1->click();
+  dialog.sixHoursButton->click();
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(texts(Kind::Error).size(), 1);
 }
 
 // Only a confirmed slip of this store is accepted; a refusal writes nothing and leaves the
 // dialog open for another try.
-TEST_F(TFrmTimeSelectTest, RefusesSlipsThatAreNotConfirmedSlipsOfThisStore) {
+TEST_F(ResendDialogTest, RefusesSlipsThatAreNotConfirmedSlipsOfThisStore) {
   for (const char* salno : {"SA", "SA0003", "SA0004", "SA000", " SA0001"}) {
     SCOPED_TRACE(salno);
     op.messages.clear();
@@ -154,7 +158,7 @@ TEST_F(TFrmTimeSelectTest, RefusesSlipsThatAreNotConfirmedSlipsOfThisStore) {
   }
 }
 
-TEST_F(TFrmTimeSelectTest, FilesOneTrimmedRequestAndReplacesItLater) {
+TEST_F(ResendDialogTest, FilesOneTrimmedRequestAndReplacesItLater) {
   file(QStringLiteral("SA0001 "));
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_TRUE(op.messages.empty());
@@ -171,15 +175,15 @@ TEST_F(TFrmTimeSelectTest, FilesOneTrimmedRequestAndReplacesItLater) {
 }
 
 // A quote typed into the slip number is data, not part of the statement.
-TEST_F(TFrmTimeSelectTest, AQuoteInTheSlipNumberIsData) {
+TEST_F(ResendDialogTest, AQuoteInTheSlipNumberIsData) {
   file(QStringLiteral("x' or '1'='1"));
   EXPECT_EQ(texts(Kind::Error), QStringList{QStringLiteral("  查無此單號!!  ")});
   EXPECT_TRUE(requests().isEmpty());
 }
 
-TEST_F(TFrmTimeSelectTest, ExitClosesWithoutWriting) {
+TEST_F(ResendDialogTest, ExitClosesWithoutWriting) {
   dialog.show();
-  dialog.BtnExit->click();
+  dialog.exitButton->click();
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_TRUE(requests().isEmpty());
 }

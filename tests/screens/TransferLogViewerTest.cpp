@@ -1,8 +1,8 @@
 // The transfer log viewer on the embedded engine: the three pages and their rows, the
 // delete button and its password, the page kept across showings, editing in place.
 #include "DialogTestSupport.h"
-#include "screens/TFrmDTlog.h"
-#include "screens/TFrmPwd.h"
+#include "screens/PasswordDialog.h"
+#include "screens/TransferLogViewer.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,7 +14,7 @@ namespace {
 
 using Kind = test::MessageRecorder::Kind;
 
-class TFrmDTlogTest : public test::StoreDbTest {
+class TransferLogViewerTest : public test::StoreDbTest {
  protected:
   void SetUp() override {
     StoreDbTest::SetUp();
@@ -27,7 +27,7 @@ class TFrmDTlogTest : public test::StoreDbTest {
                        "('001',?,?,?,?,'app',getdate())"),
         {item, itmdsc, QDateTime(QDate(2017, 2, 3), QTime(8, 30)), qty});
   }
-  QStringList column(TFrmDTlog::Page page, int col) {
+  QStringList column(TransferLogViewer::Page page, int col) {
     QStringList texts;
     DatasetModel& m = log.model(page);
     for (int row = 0; row < m.rowCount(); ++row) texts << m.index(row, col).data().toString();
@@ -39,26 +39,26 @@ class TFrmDTlogTest : public test::StoreDbTest {
   }
   // Answers the password dialog that the delete opens.
   void answerPassword(const QString& typed) {
-    test::onModal<TFrmPwd>([typed](TFrmPwd& d) {
-      d.PwdEdit->setText(typed);
-      d.BtnOK->click();
-      if (d.isVisible()) d.BtnExit->click();
+    test::onModal<PasswordDialog>([typed](PasswordDialog& d) {
+      d.passwordField->setText(typed);
+      d.okButton->click();
+      if (d.isVisible()) d.exitButton->click();
     });
   }
 
-  TFrmPwd pwd{state(), &window};
-  TFrmDTlog log{state(), pwd, &window};
+  PasswordDialog passwordDialog{state(), &window};
+  TransferLogViewer log{state(), passwordDialog, &window};
 };
 
-TEST_F(TFrmDTlogTest, LooksAsTheProgramHasIt) {
+TEST_F(TransferLogViewerTest, LooksAsTheProgramHasIt) {
   EXPECT_EQ(log.windowTitle(), QStringLiteral("視窗"));
-  ASSERT_EQ(log.cxPageControl1->count(), 3);
-  EXPECT_EQ(log.cxPageControl1->tabText(0), QStringLiteral(" 標準紀錄 "));
-  EXPECT_EQ(log.cxPageControl1->tabText(1), QStringLiteral(" 流水紀錄"));
-  EXPECT_EQ(log.cxPageControl1->tabText(2), QStringLiteral("發票紀錄"));
-  EXPECT_TRUE(log.Btn->isHidden());
-  EXPECT_EQ(log.BtnEdit->text(), QStringLiteral("刪 除(&D)"));
-  DatasetModel& inv = log.model(TFrmDTlog::InvoicePage);
+  ASSERT_EQ(log.pages->count(), 3);
+  EXPECT_EQ(log.pages->tabText(0), QStringLiteral(" 標準紀錄 "));
+  EXPECT_EQ(log.pages->tabText(1), QStringLiteral(" 流水紀錄"));
+  EXPECT_EQ(log.pages->tabText(2), QStringLiteral("發票紀錄"));
+  EXPECT_TRUE(log.resendButton->isHidden());
+  EXPECT_EQ(log.deleteButton->text(), QStringLiteral("刪 除(&D)"));
+  DatasetModel& inv = log.model(TransferLogViewer::InvoicePage);
   QStringList captions;
   for (int c = 0; c < inv.columnCount(); ++c)
     captions << inv.headerData(c, Qt::Horizontal).toString();
@@ -66,23 +66,24 @@ TEST_F(TFrmDTlogTest, LooksAsTheProgramHasIt) {
 }
 
 // Page 1 lists items of at least 7 characters: the transfer request "R01" never shows.
-TEST_F(TFrmDTlogTest, StandardPageHidesShortItems) {
+TEST_F(TransferLogViewerTest, StandardPageHidesShortItems) {
   addStatus(QStringLiteral("R01"), QStringLiteral("SA0001"), 0);
   addStatus(QStringLiteral("INVUPLOAD"), QStringLiteral("上傳"), 12);
   addStatus(QStringLiteral("INVC0401"), QStringLiteral("開立"), 3);
   log.show();
-  EXPECT_EQ(column(TFrmDTlog::StandardPage, 1), QStringList({"開立", "上傳"}));
-  EXPECT_EQ(column(TFrmDTlog::StandardPage, 0),
+  EXPECT_EQ(column(TransferLogViewer::StandardPage, 1), QStringList({"開立", "上傳"}));
+  EXPECT_EQ(column(TransferLogViewer::StandardPage, 0),
             QStringList({"2017/02/03 08:30:00", "2017/02/03 08:30:00"}));
-  EXPECT_EQ(column(TFrmDTlog::StandardPage, 2), QStringList({"3", "12"}));
+  EXPECT_EQ(column(TransferLogViewer::StandardPage, 2), QStringList({"3", "12"}));
   // The re-send dialog works on the grid's current row.
-  log.grid(TFrmDTlog::StandardPage).setCurrentIndex(log.model(TFrmDTlog::StandardPage).index(1, 0));
+  log.grid(TransferLogViewer::StandardPage)
+      .setCurrentIndex(log.model(TransferLogViewer::StandardPage).index(1, 0));
   db::Dataset* current = log.standardLog();
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(current->text(QStringLiteral("item")), QStringLiteral("INVUPLOAD"));
 }
 
-TEST_F(TFrmDTlogTest, HistoryPageShowsTheNewest500) {
+TEST_F(TransferLogViewerTest, HistoryPageShowsTheNewest500) {
   {
     db::Transaction batch(state().local);
     for (int i = 1; i <= 600; ++i) {
@@ -94,8 +95,8 @@ TEST_F(TFrmDTlogTest, HistoryPageShowsTheNewest500) {
     batch.commit();
   }
   log.show();
-  log.cxPageControl1->setCurrentIndex(TFrmDTlog::HistoryPage);
-  const QStringList counts = column(TFrmDTlog::HistoryPage, 2);
+  log.pages->setCurrentIndex(TransferLogViewer::HistoryPage);
+  const QStringList counts = column(TransferLogViewer::HistoryPage, 2);
   ASSERT_EQ(counts.size(), 500);
   EXPECT_EQ(counts.first(), QStringLiteral("600"));
   EXPECT_EQ(counts.last(), QStringLiteral("101"));
@@ -103,7 +104,7 @@ TEST_F(TFrmDTlogTest, HistoryPageShowsTheNewest500) {
 
 // Page 3: the invoice log since midnight one month back, by invoice and serial; delete off
 // there and on again on the other pages.
-TEST_F(TFrmDTlogTest, InvoicePageShowsTheLastMonthAndDisablesDelete) {
+TEST_F(TransferLogViewerTest, InvoicePageShowsTheLastMonthAndDisablesDelete) {
   const auto addLog = [this](const QString& inv, int serial, const QDateTime& at) {
     state().local.execute(
         QStringLiteral("insert into s_invuplog (stno,serial,invno,salno,ssts,filnm,sts2,remak,"
@@ -115,97 +116,98 @@ TEST_F(TFrmDTlogTest, InvoicePageShowsTheLastMonthAndDisablesDelete) {
   addLog(QStringLiteral("AB00000001"), 1, QDateTime(QDate(2017, 2, 1), QTime(8, 0)));
   addLog(QStringLiteral("AB00000003"), 1, QDateTime(QDate(2017, 1, 2), QTime(23, 59)));
   log.show();
-  log.cxPageControl1->setCurrentIndex(TFrmDTlog::InvoicePage);
-  EXPECT_FALSE(log.BtnEdit->isEnabled());
-  EXPECT_EQ(column(TFrmDTlog::InvoicePage, 1),
+  log.pages->setCurrentIndex(TransferLogViewer::InvoicePage);
+  EXPECT_FALSE(log.deleteButton->isEnabled());
+  EXPECT_EQ(column(TransferLogViewer::InvoicePage, 1),
             QStringList({"AB00000001", "AB00000001", "AB00000002"}));
-  EXPECT_EQ(column(TFrmDTlog::InvoicePage, 0).first(), QStringLiteral("2017/02/01 08:00:00"));
-  EXPECT_EQ(column(TFrmDTlog::InvoicePage, 0).last(), QStringLiteral("2017/01/03"));
-  log.BtnEdit->click();  // disabled: nothing asked, nothing deleted
+  EXPECT_EQ(column(TransferLogViewer::InvoicePage, 0).first(),
+            QStringLiteral("2017/02/01 08:00:00"));
+  EXPECT_EQ(column(TransferLogViewer::InvoicePage, 0).last(), QStringLiteral("2017/01/03"));
+  log.deleteButton->click();  // disabled: nothing asked, nothing deleted
   EXPECT_EQ(count("s_invuplog"), 4);
-  log.cxPageControl1->setCurrentIndex(TFrmDTlog::StandardPage);
-  EXPECT_TRUE(log.BtnEdit->isEnabled());
-  log.cxPageControl1->setCurrentIndex(TFrmDTlog::InvoicePage);
-  log.cxPageControl1->setCurrentIndex(TFrmDTlog::HistoryPage);
-  EXPECT_TRUE(log.BtnEdit->isEnabled());
+  log.pages->setCurrentIndex(TransferLogViewer::StandardPage);
+  EXPECT_TRUE(log.deleteButton->isEnabled());
+  log.pages->setCurrentIndex(TransferLogViewer::InvoicePage);
+  log.pages->setCurrentIndex(TransferLogViewer::HistoryPage);
+  EXPECT_TRUE(log.deleteButton->isEnabled());
 }
 
 // The password is asked once per showing; a refused one deletes nothing.
-TEST_F(TFrmDTlogTest, DeleteAsksThePasswordOncePerShowing) {
+TEST_F(TransferLogViewerTest, DeleteAsksThePasswordOncePerShowing) {
   for (const char* item : {"INVC0401", "INVC0501", "INVC0701", "INVD0401"}) {
     addStatus(QString::fromLatin1(item), QStringLiteral("x"), 1);
   }
   log.show();
   answerPassword(QStringLiteral("PW"));  // wrong case: refused, left with 離開
-  log.BtnEdit->click();
-  EXPECT_FALSE(log.bdel());
+  log.deleteButton->click();
+  EXPECT_FALSE(log.deleteAllowed());
   EXPECT_EQ(count("s_dtlog"), 4);
 
   answerPassword(QStringLiteral("pw"));
-  log.BtnEdit->click();
-  EXPECT_TRUE(log.bdel());
+  log.deleteButton->click();
+  EXPECT_TRUE(log.deleteAllowed());
   EXPECT_EQ(count("s_dtlog"), 3);
   EXPECT_EQ(scalar(QStringLiteral("select count(*) from s_dtlog where item='INVC0401'")).toInt(),
             0);
-  log.BtnEdit->click();  // no dialog this time: onModal would fail the test
+  log.deleteButton->click();  // no dialog this time: onModal would fail the test
   EXPECT_EQ(count("s_dtlog"), 2);
-  EXPECT_EQ(column(TFrmDTlog::StandardPage, 1).size(), 2);
+  EXPECT_EQ(column(TransferLogViewer::StandardPage, 1).size(), 2);
   EXPECT_EQ(texts(Kind::Warning), QStringList{QStringLiteral(" 密碼錯誤，請重新輸入 !! ")});
 
   log.hide();
   log.show();
-  EXPECT_FALSE(log.bdel());
+  EXPECT_FALSE(log.deleteAllowed());
   answerPassword(QStringLiteral("pw"));
-  log.BtnEdit->click();
+  log.deleteButton->click();
   EXPECT_EQ(count("s_dtlog"), 1);
 }
 
-TEST_F(TFrmDTlogTest, DeleteOnAnEmptyPageAsksAndDeletesNothing) {
+TEST_F(TransferLogViewerTest, DeleteOnAnEmptyPageAsksAndDeletesNothing) {
   log.show();
-  log.cxPageControl1->setCurrentIndex(TFrmDTlog::HistoryPage);
+  log.pages->setCurrentIndex(TransferLogViewer::HistoryPage);
   answerPassword(QStringLiteral("pw"));
-  log.BtnEdit->click();
-  EXPECT_TRUE(log.bdel());
+  log.deleteButton->click();
+  EXPECT_TRUE(log.deleteAllowed());
   EXPECT_TRUE(op.messages.empty());
 }
 
 // The page last shown is shown again; page 1 is read anew at every showing.
-TEST_F(TFrmDTlogTest, KeepsThePageAndReloadsPageOneOnShowing) {
+TEST_F(TransferLogViewerTest, KeepsThePageAndReloadsPageOneOnShowing) {
   addStatus(QStringLiteral("INVC0401"), QStringLiteral("x"), 1);
   log.show();
-  log.cxPageControl1->setCurrentIndex(TFrmDTlog::HistoryPage);
+  log.pages->setCurrentIndex(TransferLogViewer::HistoryPage);
   log.hide();
   addStatus(QStringLiteral("INVUPLOAD"), QStringLiteral("y"), 1);
   log.show();
-  EXPECT_EQ(log.cxPageControl1->currentIndex(), TFrmDTlog::HistoryPage);
-  EXPECT_EQ(log.model(TFrmDTlog::StandardPage).rowCount(), 2);
+  EXPECT_EQ(log.pages->currentIndex(), TransferLogViewer::HistoryPage);
+  EXPECT_EQ(log.model(TransferLogViewer::StandardPage).rowCount(), 2);
 }
 
 // A cell edited in place is written back when the grid moves to another row; the item
 // column is read-only.
-TEST_F(TFrmDTlogTest, EditedRowIsWrittenWhenTheCurrentRowMoves) {
+TEST_F(TransferLogViewerTest, EditedRowIsWrittenWhenTheCurrentRowMoves) {
   addStatus(QStringLiteral("INVC0401"), QStringLiteral("x"), 1);
   addStatus(QStringLiteral("INVUPLOAD"), QStringLiteral("y"), 1);
   log.show();
-  DatasetModel& m = log.model(TFrmDTlog::StandardPage);
+  DatasetModel& m = log.model(TransferLogViewer::StandardPage);
   EXPECT_FALSE(m.flags(m.index(0, 1)) & Qt::ItemIsEditable);
   EXPECT_FALSE(m.setData(m.index(0, 1), QStringLiteral("changed")));
   ASSERT_TRUE(m.setData(m.index(0, 0), QStringLiteral("2017/01/31 06:00:00")));
   ASSERT_TRUE(m.setData(m.index(0, 2), QStringLiteral("42")));
   EXPECT_FALSE(m.setData(m.index(0, 0), QStringLiteral("not a time")));
   EXPECT_EQ(scalar(QStringLiteral("select qty from s_dtlog where item='INVC0401'")).toInt(), 1);
-  log.grid(TFrmDTlog::StandardPage).setCurrentIndex(m.index(1, 0));
+  log.grid(TransferLogViewer::StandardPage).setCurrentIndex(m.index(1, 0));
   EXPECT_EQ(scalar(QStringLiteral("select qty from s_dtlog where item='INVC0401'")).toInt(), 42);
   EXPECT_EQ(scalar(QStringLiteral("select trndt from s_dtlog where item='INVC0401'")).toDateTime(),
             QDateTime(QDate(2017, 1, 31), QTime(6, 0)));
   EXPECT_TRUE(op.messages.empty());
 }
 
-TEST_F(TFrmDTlogTest, LoadingWithTheConnectionClosedReachesTheErrorBox) {
+TEST_F(TransferLogViewerTest, LoadingWithTheConnectionClosedReachesTheErrorBox) {
   state().local.close();
   log.show();
   EXPECT_EQ(texts(Kind::Error).size(), 1);
-  EXPECT_EQ(log.model(TFrmDTlog::StandardPage).rowCount(), 0);
+  EXPECT_EQ(log.model(TransferLogViewer::StandardPage).rowCount(), 0);
 }
 
 }  // namespace

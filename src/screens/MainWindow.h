@@ -23,20 +23,20 @@ class ScheduleEditorView;
 // The main window: the operator's view of the process-wide state, the status bar, the
 // notification-area icon and the buttons that forward to the core. It owns the state object
 // and is itself the state's status output, so the core writes straight onto the labels.
-class TFrmMain : public QMainWindow, public state::StatusOutput {
+class MainWindow : public QMainWindow, public state::StatusOutput {
   Q_OBJECT
 
  public:
-  explicit TFrmMain(state::OperatorChannel& op, MainWindowHooks hooks = {},
-                    QWidget* parent = nullptr);
-  ~TFrmMain() override;
+  explicit MainWindow(state::OperatorChannel& op, MainWindowHooks hooks = {},
+                      QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   state::AppState& state() { return m_state; }
   const MainPanels& panels() const { return *m_panels; }
   QSystemTrayIcon& trayIcon() { return *m_tray; }
   QMenu& popupMenu() { return *m_popup; }
-  QTimer& timer1() { return m_timer1; }
-  QTimer& timer2() { return m_timer2; }
+  QTimer& clockTimer() { return m_clockTimer; }
+  QTimer& hideTimer() { return m_hideTimer; }
   // The schedule editor of the lower half: the boxes, the grid and its record buttons.
   ScheduleEditor& scheduleEditor() { return *m_editor; }
   void setHooks(MainWindowHooks hooks) { m_hooks = std::move(hooks); }
@@ -46,33 +46,33 @@ class TFrmMain : public QMainWindow, public state::StatusOutput {
   void setNotificationArea(bool available) { m_notificationArea = available; }
 
   // The start-up sequence, run once right after the window is made and before it is shown.
-  void formCreate();
+  void startUp();
 
-  // StatusOutput: the activity panel and the connection labels csts1 and csts2.
+  // StatusOutput: the activity panel and the two connection status labels.
   void activity(const QString& text) override;
   void connectionLabel(Label label, const QString& text, Colour colour) override;
-  // The task queue lbTask, the pause/resume button, the hidden labels firstTM and lastTM.
+  // The task queue list, the pause/resume button and the hidden start and last-tick times.
   void taskQueueChanged(const QStringList& queue) override;
   void schedulerButton(const QString& caption, ButtonKind kind) override;
-  void scheduleTimes(const QString& firstTM, const QString& lastTM) override;
+  void scheduleTimes(const QString& startTime, const QString& lastTickTime) override;
 
   // Copies the state onto the window: the four connection labels, the timer field, the task
   // queue and the scheduler's times. Run after every operation that may change settings.
   void refreshView();
-  // The task types of the catalogue (value, description) into ComboDataTP, and the data items
-  // (task code, description) into ComboData; nothing is chosen afterwards.
+  // The task types of the catalogue (value, description) into taskTypeBox, and the data items
+  // (task code, description) into dataItemBox; nothing is chosen afterwards.
   void setTaskTypes(const QList<std::pair<int, QString>>& types);
   void setDataItems(const QList<std::pair<QString, QString>>& items);
   // The task code of the chosen data item; empty when none is chosen.
   QString chosenDataItem() const;
 
-  // The popup menu's Show item, Exit1 and the exit button.
+  // The popup menu's show and exit items, and the exit button (which asks first).
   void showFromTray();
-  void Exit1Click();
-  void BtnExitClick();
+  void exitFromMenu();
+  void confirmExit();
   // The clock panel (every 30 s) and the one-shot hide at start.
-  void Timer1Timer();
-  void Timer2Timer();
+  void showClock();
+  void hideAfterStart();
 
  Q_SIGNALS:
   // The main window was closed, which ends the program.
@@ -87,7 +87,7 @@ class TFrmMain : public QMainWindow, public state::StatusOutput {
  private:
   void buildTray();
   void connectButtons();
-  void formShow();
+  void prepareOnShow();
   // Runs a click or timer handler; an error that escapes it goes to the general error box.
   void guarded(const std::function<void()>& handler);
 
@@ -98,8 +98,8 @@ class TFrmMain : public QMainWindow, public state::StatusOutput {
   std::unique_ptr<ScheduleEditorView> m_editorView;
   QSystemTrayIcon* m_tray = nullptr;
   QMenu* m_popup = nullptr;
-  QTimer m_timer1;
-  QTimer m_timer2;
+  QTimer m_clockTimer;
+  QTimer m_hideTimer;
   bool m_notificationArea = true;
 };
 

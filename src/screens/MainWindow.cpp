@@ -1,4 +1,4 @@
-#include "screens/TFrmMain.h"
+#include "screens/MainWindow.h"
 
 #include "db/DbError.h"
 #include "screens/Glyphs.h"
@@ -42,7 +42,7 @@ void setIfChanged(QLabel* label, const QString& text) {
 
 }  // namespace
 
-TFrmMain::TFrmMain(state::OperatorChannel& op, MainWindowHooks hooks, QWidget* parent)
+MainWindow::MainWindow(state::OperatorChannel& op, MainWindowHooks hooks, QWidget* parent)
     : QMainWindow(parent), m_state(op, *this), m_hooks(std::move(hooks)) {
   m_notificationArea = QSystemTrayIcon::isSystemTrayAvailable();
   setFont(MainPanels::defaultFont());
@@ -58,77 +58,77 @@ TFrmMain::TFrmMain(state::OperatorChannel& op, MainWindowHooks hooks, QWidget* p
   buildTray();
   connectButtons();
 
-  m_timer1.setInterval(30 * 1000);
-  connect(&m_timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
-  m_timer1.start();
-  m_timer2.setInterval(1);
-  m_timer2.setSingleShot(true);
-  connect(&m_timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+  m_clockTimer.setInterval(30 * 1000);
+  connect(&m_clockTimer, &QTimer::timeout, this, [this] { guarded([this] { showClock(); }); });
+  m_clockTimer.start();
+  m_hideTimer.setInterval(1);
+  m_hideTimer.setSingleShot(true);
+  connect(&m_hideTimer, &QTimer::timeout, this, [this] { hideAfterStart(); });
 }
 
-TFrmMain::~TFrmMain() = default;
+MainWindow::~MainWindow() = default;
 
-void TFrmMain::buildTray() {
+void MainWindow::buildTray() {
   m_popup = new QMenu(this);
-  m_popup->setObjectName("PopupMenu1");
+  m_popup->setObjectName("trayMenu");
   QAction* show = m_popup->addAction(QStringLiteral("顯示資料傳輸"));
-  show->setObjectName("Show1");
+  show->setObjectName("showItem");
   connect(show, &QAction::triggered, this, [this] { showFromTray(); });
   m_popup->addSeparator();
   QAction* exit = m_popup->addAction(QStringLiteral("離開 "));
-  exit->setObjectName("Exit1");
-  connect(exit, &QAction::triggered, this, [this] { Exit1Click(); });
+  exit->setObjectName("exitItem");
+  connect(exit, &QAction::triggered, this, [this] { exitFromMenu(); });
 
   // A left click and a double click do nothing, so the icon's activation is not connected;
   // the right click opens the popup menu.
   m_tray = new QSystemTrayIcon(Glyphs::icon(Glyphs::Kind::Program), this);
-  m_tray->setObjectName("CoolTrayIcon1");
+  m_tray->setObjectName("trayIcon");
   m_tray->setContextMenu(m_popup);
   m_tray->setToolTip(m_state.title);
   m_tray->show();
 }
 
-void TFrmMain::connectButtons() {
+void MainWindow::connectButtons() {
   MainPanels& p = *m_panels;
-  connect(p.BitBtn1, &QPushButton::clicked, this, [this] {
+  connect(p.pauseResumeButton, &QPushButton::clicked, this, [this] {
     guarded([this] {
       if (m_hooks.pauseResume) m_hooks.pauseResume(m_state);
     });
   });
-  connect(p.BtnDT, &QPushButton::clicked, this, [this] {
+  connect(p.runNowButton, &QPushButton::clicked, this, [this] {
     const QString code = chosenDataItem();
     guarded([this, &code] {
       if (m_hooks.runNow) m_hooks.runNow(m_state, code);
     });
-    if (code.isEmpty()) m_panels->ComboData->setFocus();
+    if (code.isEmpty()) m_panels->dataItemBox->setFocus();
     refreshView();
   });
-  connect(p.cxButton1, &QPushButton::clicked, this, [this] {
+  connect(p.saveTimerButton, &QPushButton::clicked, this, [this] {
     bool saved = true;
     guarded([this, &saved] {
-      if (m_hooks.saveTimer) saved = m_hooks.saveTimer(m_state, m_panels->OUTEdit->text());
+      if (m_hooks.saveTimer) saved = m_hooks.saveTimer(m_state, m_panels->timerField->text());
     });
-    if (!saved) m_panels->OUTEdit->setFocus();
+    if (!saved) m_panels->timerField->setFocus();
   });
-  connect(p.BtnLog, &QPushButton::clicked, this, [this] {
+  connect(p.logButton, &QPushButton::clicked, this, [this] {
     guarded([this] {
       if (m_hooks.showLog) m_hooks.showLog(m_state);
     });
   });
-  connect(p.BtnPar, &QPushButton::clicked, this, [this] {
+  connect(p.parametersButton, &QPushButton::clicked, this, [this] {
     guarded([this] {
       if (m_hooks.showParameters) m_hooks.showParameters(m_state);
     });
     refreshView();
   });
-  connect(p.BtnExit, &QPushButton::clicked, this, [this] { BtnExitClick(); });
+  connect(p.exitButton, &QPushButton::clicked, this, [this] { confirmExit(); });
   // The timer field is the store of the schedule period: what the operator types is the
   // value the start-up step and the timer save read.
-  connect(p.OUTEdit, &QLineEdit::textEdited, this,
+  connect(p.timerField, &QLineEdit::textEdited, this,
           [this](const QString& text) { m_state.settings.outTimer = text; });
 }
 
-void TFrmMain::guarded(const std::function<void()>& handler) {
+void MainWindow::guarded(const std::function<void()>& handler) {
   QString message;
   try {
     handler();
@@ -145,9 +145,9 @@ void TFrmMain::guarded(const std::function<void()>& handler) {
   }
 }
 
-void TFrmMain::formCreate() {
+void MainWindow::startUp() {
   setWindowTitle(m_state.title);
-  m_timer2.start();
+  m_hideTimer.start();
   // The icon keeps the plain title: the backup suffix is added to the window only.
   m_tray->setToolTip(m_state.title);
   m_state.settings.svr1.clear();
@@ -168,35 +168,35 @@ void TFrmMain::formCreate() {
   }
   setWindowTitle(m_state.settings.blBAK ? m_state.title + QStringLiteral("(備援模式)")
                                         : m_state.title);
-  Timer1Timer();
-  m_panels->btnConnectStatus->setEnabled(true);
+  showClock();
+  m_panels->connectionButton->setEnabled(true);
 }
 
-void TFrmMain::activity(const QString& text) { m_panels->activityPanel->setText(text); }
+void MainWindow::activity(const QString& text) { m_panels->activityPanel->setText(text); }
 
-void TFrmMain::connectionLabel(Label label, const QString& text, Colour colour) {
-  QLabel* target = label == Label::Remote ? m_panels->csts1 : m_panels->csts2;
+void MainWindow::connectionLabel(Label label, const QString& text, Colour colour) {
+  QLabel* target = label == Label::Remote ? m_panels->remoteStatus : m_panels->localStatus;
   target->setText(text);
   QPalette p = target->palette();
   p.setColor(QPalette::WindowText, colourOf(colour));
   target->setPalette(p);
 }
 
-void TFrmMain::refreshView() {
+void MainWindow::refreshView() {
   MainPanels& p = *m_panels;
-  setIfChanged(p.SvrIP1, m_state.settings.svr1);
-  setIfChanged(p.dbnm1, m_state.settings.dbnm1);
-  setIfChanged(p.SvrIP2, m_state.settings.svr2);
-  setIfChanged(p.dbnm2, m_state.settings.dbnm2);
-  if (p.OUTEdit->text() != m_state.settings.outTimer) {
-    p.OUTEdit->setText(m_state.settings.outTimer);
+  setIfChanged(p.remoteServer, m_state.settings.svr1);
+  setIfChanged(p.remoteDatabase, m_state.settings.dbnm1);
+  setIfChanged(p.localServer, m_state.settings.svr2);
+  setIfChanged(p.localDatabase, m_state.settings.dbnm2);
+  if (p.timerField->text() != m_state.settings.outTimer) {
+    p.timerField->setText(m_state.settings.outTimer);
   }
   scheduleTimes(m_state.schedulerStartText, m_state.lastTickText);
   taskQueueChanged(m_state.taskQueue);
 }
 
-void TFrmMain::taskQueueChanged(const QStringList& queue) {
-  QListWidget* list = m_panels->lbTask;
+void MainWindow::taskQueueChanged(const QStringList& queue) {
+  QListWidget* list = m_panels->taskQueueList;
   bool same = list->count() == queue.size();
   for (int i = 0; same && i < list->count(); ++i) {
     same = list->item(i)->text() == queue.at(i);
@@ -207,74 +207,75 @@ void TFrmMain::taskQueueChanged(const QStringList& queue) {
   }
 }
 
-void TFrmMain::schedulerButton(const QString& caption, ButtonKind kind) {
-  QPushButton* button = m_panels->BitBtn1;
+void MainWindow::schedulerButton(const QString& caption, ButtonKind kind) {
+  QPushButton* button = m_panels->pauseResumeButton;
   button->setText(caption);
   button->setIcon(Glyphs::icon(kind == ButtonKind::OK ? Glyphs::Kind::Check : Glyphs::Kind::Cross));
 }
 
-void TFrmMain::scheduleTimes(const QString& firstTM, const QString& lastTM) {
-  setIfChanged(m_panels->firstTM, firstTM);
-  setIfChanged(m_panels->lastTM, lastTM);
+void MainWindow::scheduleTimes(const QString& startTime, const QString& lastTickTime) {
+  setIfChanged(m_panels->startTime, startTime);
+  setIfChanged(m_panels->lastTickTime, lastTickTime);
 }
 
-void TFrmMain::setTaskTypes(const QList<std::pair<int, QString>>& types) {
+void MainWindow::setTaskTypes(const QList<std::pair<int, QString>>& types) {
   m_editor->setTaskTypes(types);
 }
 
-void TFrmMain::setDataItems(const QList<std::pair<QString, QString>>& items) {
+void MainWindow::setDataItems(const QList<std::pair<QString, QString>>& items) {
   m_editor->setDataItems(items);
 }
 
-QString TFrmMain::chosenDataItem() const { return m_editor->chosenDataItem(); }
+QString MainWindow::chosenDataItem() const { return m_editor->chosenDataItem(); }
 
-void TFrmMain::showFromTray() {
+void MainWindow::showFromTray() {
   setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();
 }
 
-void TFrmMain::Exit1Click() { close(); }
+void MainWindow::exitFromMenu() { close(); }
 
-void TFrmMain::BtnExitClick() {
+void MainWindow::confirmExit() {
   if (m_state.op.confirm(QStringLiteral("確定離開資料傳輸程式?"))) {
     close();
   }
 }
 
-void TFrmMain::Timer1Timer() {
+void MainWindow::showClock() {
   m_panels->clockPanel->setText(QLatin1Char(' ') +
                                 m_state.now().toString(QStringLiteral("yyyy/MM/dd hh:mm")));
 }
 
-void TFrmMain::Timer2Timer() {
-  m_timer2.stop();
+void MainWindow::hideAfterStart() {
+  m_hideTimer.stop();
   if (m_notificationArea) {
     hide();
   }
 }
 
-void TFrmMain::formShow() {
-  workareacenter(*this);
+void MainWindow::prepareOnShow() {
+  centreOnScreen(*this);
   m_state.remoteInUse = false;
   MainPanels& p = *m_panels;
-  for (QWidget* w : {static_cast<QWidget*>(p.Label10), static_cast<QWidget*>(p.Label11),
-                     static_cast<QWidget*>(p.firstTM), static_cast<QWidget*>(p.lastTM)}) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(p.startCaption), static_cast<QWidget*>(p.lastTickCaption),
+        static_cast<QWidget*>(p.startTime), static_cast<QWidget*>(p.lastTickTime)}) {
     w->hide();
   }
   m_state.checkInvoiceKeys = true;
 }
 
-void TFrmMain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // A spontaneous show is the window system restoring the window, not the program showing it.
   if (!event->spontaneous()) {
-    formShow();
+    prepareOnShow();
   }
 }
 
-void TFrmMain::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   // Minimising sends the window to the notification area; the icon stays.
   if (event->type() == QEvent::WindowStateChange && isMinimized() && m_notificationArea) {
@@ -283,15 +284,15 @@ void TFrmMain::changeEvent(QEvent* event) {
 }
 
 // Closing saves nothing: the queue is dropped and the connections close with the state.
-void TFrmMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
-  m_timer1.stop();
-  m_timer2.stop();
+  m_clockTimer.stop();
+  m_hideTimer.stop();
   m_tray->hide();
   Q_EMIT programEnded();
 }
 
-void TFrmMain::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   m_panels->stretchTo(centralWidget()->width());
 }

@@ -1,9 +1,9 @@
-// The login dialog and the test records behind edINV, on the point-of-sale fixture: the
+// The login dialog and the test records behind testInvoiceField, on the point-of-sale fixture: the
 // authority check, the login row, the three test actions, and operator-typed text that
 // stays data.
 #include "DialogTestSupport.h"
+#include "screens/LoginDialog.h"
 #include "screens/TestRecords.h"
-#include "screens/TfrmLogin.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,10 +29,10 @@ class LoginTest : public test::StoreDbTest {
   }
   int logins() { return scalar(QStringLiteral("select count(*) from T_Login")).toInt(); }
   // Types into the login dialog and presses 確定.
-  static void logIn(TfrmLogin& login, const QString& account, const QString& password) {
-    login.edAccout->setText(account);
-    login.edPass->setText(password);
-    login.cxButton1->click();
+  static void logIn(LoginDialog& login, const QString& account, const QString& password) {
+    login.accountField->setText(account);
+    login.passwordField->setText(password);
+    login.okButton->click();
   }
 
   fixtures::PosFixture fx{state().local};
@@ -58,7 +58,7 @@ TEST_F(LoginTest, OnlyTheHighestLevelGetsIn) {
     SCOPED_TRACE(c.account);
     op.messages.clear();
     state().remoteInUse = false;
-    TfrmLogin login(state(), {QStringLiteral("dt")}, &window);
+    LoginDialog login(state(), {QStringLiteral("dt")}, &window);
     login.show();
     const int before = logins();
     logIn(login, QString::fromUtf8(c.account), QString::fromUtf8(c.password));
@@ -92,21 +92,21 @@ TEST_F(LoginTest, OnlyTheHighestLevelGetsIn) {
 
 // The program's first two arguments fill the boxes at every showing; one is not enough.
 TEST_F(LoginTest, CommandLineFillsTheBoxes) {
-  TfrmLogin both(state(), {"dt", "admin", "1234"}, &window);
+  LoginDialog both(state(), {"dt", "admin", "1234"}, &window);
   both.show();
-  EXPECT_EQ(both.edAccout->text(), QStringLiteral("admin"));
-  EXPECT_EQ(both.edPass->text(), QStringLiteral("1234"));
-  EXPECT_EQ(both.edPass->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(both.accountField->text(), QStringLiteral("admin"));
+  EXPECT_EQ(both.passwordField->text(), QStringLiteral("1234"));
+  EXPECT_EQ(both.passwordField->echoMode(), QLineEdit::Password);
   EXPECT_EQ(both.windowTitle(), QStringLiteral("登錄"));
   both.hide();
-  both.edAccout->setText(QStringLiteral("other"));
+  both.accountField->setText(QStringLiteral("other"));
   both.show();
-  EXPECT_EQ(both.edAccout->text(), QStringLiteral("admin"));
+  EXPECT_EQ(both.accountField->text(), QStringLiteral("admin"));
 
-  TfrmLogin one(state(), {"dt", "admin"}, &window);
+  LoginDialog one(state(), {"dt", "admin"}, &window);
   one.show();
-  EXPECT_EQ(one.edAccout->text(), QString());
-  EXPECT_EQ(one.edPass->text(), QString());
+  EXPECT_EQ(one.accountField->text(), QString());
+  EXPECT_EQ(one.passwordField->text(), QString());
 }
 
 class TestRecordsTest : public LoginTest {
@@ -117,7 +117,7 @@ class TestRecordsTest : public LoginTest {
                          {QStringLiteral("INVC0701"), QStringLiteral("註銷發票")},
                          {QStringLiteral("INVD0401"), QStringLiteral("發票折讓")},
                          {QStringLiteral("INVD0501"), QStringLiteral("折讓作廢")}});
-    records.setLoginRunner([this](TfrmLogin& login) {
+    records.setLoginRunner([this](LoginDialog& login) {
       ++loginsShown;
       ++clockTick;  // one login a second: T_Login is keyed by account and time
       login.show();
@@ -125,8 +125,8 @@ class TestRecordsTest : public LoginTest {
       login.hide();
     });
   }
-  void choose(int item) { window.panels().ComboData->setCurrentIndex(item); }
-  void type(const QString& text) { window.panels().edINV->setText(text); }
+  void choose(int item) { window.panels().dataItemBox->setCurrentIndex(item); }
+  void type(const QString& text) { window.panels().testInvoiceField->setText(text); }
 
   TestRecords records{window, {QStringLiteral("dt")}};
   int loginsShown = 0;
@@ -205,12 +205,12 @@ TEST_F(LoginTest, TestRecordWithTheRealModalLogin) {
   window.setDataItems({{QStringLiteral("INVC0401"), QStringLiteral("開立發票")},
                        {QStringLiteral("INVC0701"), QStringLiteral("註銷發票")}});
   TestRecords records(window, {"dt", "admin", "1234"});
-  window.panels().ComboData->setCurrentIndex(1);
-  test::onModal<TfrmLogin>([](TfrmLogin& login) {
+  window.panels().dataItemBox->setCurrentIndex(1);
+  test::onModal<LoginDialog>([](LoginDialog& login) {
     EXPECT_EQ(login.status(), QStringLiteral("False"));
-    login.cxButton1->click();
+    login.okButton->click();
   });
-  window.panels().edINV->setText(QStringLiteral("AB12345678"));
+  window.panels().testInvoiceField->setText(QStringLiteral("AB12345678"));
   EXPECT_EQ(texts(Kind::Information), QStringList{QStringLiteral("測試發票用：產生註銷發票")});
   EXPECT_TRUE(state().remoteInUse);
   EXPECT_EQ(logins(), 1);

@@ -1,4 +1,4 @@
-#include "upload/DateTimePlus.h"
+#include "upload/MinutesBefore.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ QDateTime at(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
   return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
 }
 
-TEST(DateTimePlus, GoesBackAcrossHourDayMonthAndYear) {
+TEST(MinutesBefore, GoesBackAcrossHourDayMonthAndYear) {
   struct Case {
     const char* name;
     QDateTime from;
@@ -30,7 +30,7 @@ TEST(DateTimePlus, GoesBackAcrossHourDayMonthAndYear) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(datetimeplus(c.from, c.minutes), c.expected);
+    EXPECT_EQ(minutesBefore(c.from, c.minutes), c.expected);
   }
 }
 

@@ -4,10 +4,10 @@
 
 namespace dt::upload {
 
-// The time `dec` minutes before `ptime`, counted on the clock's face: seconds and
+// The time `minutes` minutes before `time`, counted on the clock's face: seconds and
 // milliseconds stay, and hours, days, months and years roll back as the calendar says
 // (1 March 00:03:20 less 5 minutes is the last day of February, 23:58:20). A negative
-// `dec` moves forward.
-QDateTime datetimeplus(const QDateTime& ptime, int dec);
+// `minutes` moves forward.
+QDateTime minutesBefore(const QDateTime& time, int minutes);
 
 }  // namespace dt::upload

@@ -1,7 +1,7 @@
 // What the operator does with the main window: leaving, the notification area, the status
 // texts, the clock, and the clicks that go on to the core.
 #include "ScreensTestSupport.h"
-#include "screens/TFrmMain.h"
+#include "screens/MainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +24,10 @@ using Kind = test::MessageRecorder::Kind;
 using Colour = state::StatusOutput::Colour;
 using Label = state::StatusOutput::Label;
 
-class TFrmMainBehaviourTest : public ::testing::Test {
+class MainWindowBehaviourTest : public ::testing::Test {
  protected:
-  TFrmMainBehaviourTest() {
-    QObject::connect(&window, &TFrmMain::programEnded, [this] { ++ended; });
+  MainWindowBehaviourTest() {
+    QObject::connect(&window, &MainWindow::programEnded, [this] { ++ended; });
     window.setNotificationArea(true);
   }
   QAction* menuAction(const char* name) {
@@ -35,14 +35,14 @@ class TFrmMainBehaviourTest : public ::testing::Test {
   }
 
   test::MessageRecorder op;
-  TFrmMain window{op};
+  MainWindow window{op};
   int ended = 0;
 };
 
-TEST_F(TFrmMainBehaviourTest, ExitButtonAnsweredNoKeepsTheProgramRunning) {
+TEST_F(MainWindowBehaviourTest, ExitButtonAnsweredNoKeepsTheProgramRunning) {
   window.show();
   op.confirmAnswer = false;
-  window.panels().BtnExit->click();
+  window.panels().exitButton->click();
   ASSERT_EQ(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].kind, Kind::Confirm);
   EXPECT_EQ(op.messages[0].text, QStringLiteral("確定離開資料傳輸程式?"));
@@ -50,18 +50,18 @@ TEST_F(TFrmMainBehaviourTest, ExitButtonAnsweredNoKeepsTheProgramRunning) {
   EXPECT_EQ(ended, 0);
 }
 
-TEST_F(TFrmMainBehaviourTest, ExitButtonAnsweredYesEndsTheProgram) {
+TEST_F(MainWindowBehaviourTest, ExitButtonAnsweredYesEndsTheProgram) {
   window.show();
   op.confirmAnswer = true;
-  window.panels().BtnExit->click();
+  window.panels().exitButton->click();
   EXPECT_EQ(op.messages.size(), 1u);
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(ended, 1);
 }
 
-TEST_F(TFrmMainBehaviourTest, ExitItemAndCloseButtonEndWithoutAQuestion) {
+TEST_F(MainWindowBehaviourTest, ExitItemAndCloseButtonEndWithoutAQuestion) {
   // From the notification area: the window is hidden at that moment.
-  menuAction("Exit1")->trigger();
+  menuAction("exitItem")->trigger();
   EXPECT_EQ(ended, 1);
   window.show();
   window.close();
@@ -69,7 +69,7 @@ TEST_F(TFrmMainBehaviourTest, ExitItemAndCloseButtonEndWithoutAQuestion) {
   EXPECT_TRUE(op.messages.empty());
 }
 
-TEST_F(TFrmMainBehaviourTest, PopupMenuHasShowSeparatorAndExit) {
+TEST_F(MainWindowBehaviourTest, PopupMenuHasShowSeparatorAndExit) {
   const QList<QAction*> actions = window.popupMenu().actions();
   ASSERT_EQ(actions.size(), 3);
   EXPECT_EQ(actions[0]->text(), QStringLiteral("顯示資料傳輸"));
@@ -78,20 +78,20 @@ TEST_F(TFrmMainBehaviourTest, PopupMenuHasShowSeparatorAndExit) {
   EXPECT_EQ(window.trayIcon().contextMenu(), &window.popupMenu());
 }
 
-TEST_F(TFrmMainBehaviourTest, MinimiseHidesAndShowItemBringsItBackCentred) {
+TEST_F(MainWindowBehaviourTest, MinimiseHidesAndShowItemBringsItBackCentred) {
   window.show();
   window.move(0, 0);
   window.state().remoteInUse = true;
   window.state().checkInvoiceKeys = false;
-  for (QLabel* l : {window.panels().Label10, window.panels().Label11, window.panels().firstTM,
-                    window.panels().lastTM}) {
+  for (QLabel* l : {window.panels().startCaption, window.panels().lastTickCaption,
+                    window.panels().startTime, window.panels().lastTickTime}) {
     l->show();
   }
 
   window.setWindowState(Qt::WindowMinimized);
   EXPECT_FALSE(window.isVisible());
 
-  menuAction("Show1")->trigger();
+  menuAction("showItem")->trigger();
   EXPECT_TRUE(window.isVisible());
   EXPECT_FALSE(window.isMinimized());
   const QRect screen = window.screen()->geometry();
@@ -100,13 +100,13 @@ TEST_F(TFrmMainBehaviourTest, MinimiseHidesAndShowItemBringsItBackCentred) {
             QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
   EXPECT_FALSE(window.state().remoteInUse);
   EXPECT_TRUE(window.state().checkInvoiceKeys);
-  for (QLabel* l : {window.panels().Label10, window.panels().Label11, window.panels().firstTM,
-                    window.panels().lastTM}) {
+  for (QLabel* l : {window.panels().startCaption, window.panels().lastTickCaption,
+                    window.panels().startTime, window.panels().lastTickTime}) {
     EXPECT_TRUE(l->isHidden()) << l->objectName().toStdString();
   }
 }
 
-TEST_F(TFrmMainBehaviourTest, ConnectionLabelsShowTextAndColour) {
+TEST_F(MainWindowBehaviourTest, ConnectionLabelsShowTextAndColour) {
   struct Case {
     Label label;
     const char* text;
@@ -122,24 +122,26 @@ TEST_F(TFrmMainBehaviourTest, ConnectionLabelsShowTextAndColour) {
   };
   for (const Case& c : cases) {
     window.state().status.connectionLabel(c.label, QString::fromUtf8(c.text), c.colour);
-    QLabel* shown = c.label == Label::Remote ? window.panels().csts1 : window.panels().csts2;
-    QLabel* other = c.label == Label::Remote ? window.panels().csts2 : window.panels().csts1;
+    QLabel* shown =
+        c.label == Label::Remote ? window.panels().remoteStatus : window.panels().localStatus;
+    QLabel* other =
+        c.label == Label::Remote ? window.panels().localStatus : window.panels().remoteStatus;
     EXPECT_EQ(shown->text(), QString::fromUtf8(c.text));
     EXPECT_EQ(shown->palette().color(QPalette::WindowText), c.expected) << c.text;
     EXPECT_NE(other->text(), QString()) << "the other label keeps its text";
   }
-  EXPECT_EQ(window.panels().csts2->text(), QStringLiteral("連線失敗"));
+  EXPECT_EQ(window.panels().localStatus->text(), QStringLiteral("連線失敗"));
 }
 
-TEST_F(TFrmMainBehaviourTest, ActivityTextGoesToTheSecondPanel) {
+TEST_F(MainWindowBehaviourTest, ActivityTextGoesToTheSecondPanel) {
   window.state().status.activity(QStringLiteral("INVC0401 處理中..."));
   EXPECT_EQ(window.panels().activityPanel->text(), QStringLiteral("INVC0401 處理中..."));
   EXPECT_EQ(window.panels().clockPanel->text(), QString());
 }
 
-TEST_F(TFrmMainBehaviourTest, ClockShowsTheLocalTimeEveryThirtySeconds) {
-  EXPECT_TRUE(window.timer1().isActive());
-  EXPECT_EQ(window.timer1().interval(), 30000);
+TEST_F(MainWindowBehaviourTest, ClockShowsTheLocalTimeEveryThirtySeconds) {
+  EXPECT_TRUE(window.clockTimer().isActive());
+  EXPECT_EQ(window.clockTimer().interval(), 30000);
   struct Case {
     QDateTime at;
     const char* shown;
@@ -151,14 +153,14 @@ TEST_F(TFrmMainBehaviourTest, ClockShowsTheLocalTimeEveryThirtySeconds) {
   };
   for (const Case& c : cases) {
     window.state().localClock = [at = c.at] { return at; };
-    window.Timer1Timer();
+    window.showClock();
     EXPECT_EQ(window.panels().clockPanel->text(), QString::fromUtf8(c.shown));
   }
 }
 
-TEST_F(TFrmMainBehaviourTest, QueueButtonAndTimesFollowTheScheduler) {
+TEST_F(MainWindowBehaviourTest, QueueButtonAndTimesFollowTheScheduler) {
   state::StatusOutput& status = window.state().status;
-  QListWidget* queue = window.panels().lbTask;
+  QListWidget* queue = window.panels().taskQueueList;
   status.taskQueueChanged({"INVC0401", "INVUPLOAD", "INVC0401"});
   ASSERT_EQ(queue->count(), 3);
   EXPECT_EQ(queue->item(1)->text(), "INVUPLOAD");
@@ -166,7 +168,7 @@ TEST_F(TFrmMainBehaviourTest, QueueButtonAndTimesFollowTheScheduler) {
   ASSERT_EQ(queue->count(), 2);
   EXPECT_EQ(queue->item(0)->text(), "INVUPLOAD");
 
-  QPushButton* button = window.panels().BitBtn1;
+  QPushButton* button = window.panels().pauseResumeButton;
   const QImage paused = button->icon().pixmap(16, 16).toImage();
   status.schedulerButton(QStringLiteral("啟動中"), state::StatusOutput::ButtonKind::OK);
   EXPECT_EQ(button->text(), QStringLiteral("啟動中"));
@@ -176,25 +178,25 @@ TEST_F(TFrmMainBehaviourTest, QueueButtonAndTimesFollowTheScheduler) {
   EXPECT_EQ(button->icon().pixmap(16, 16).toImage(), paused);
 
   status.scheduleTimes("10:05", "10:35");
-  EXPECT_EQ(window.panels().firstTM->text(), "10:05");
-  EXPECT_EQ(window.panels().lastTM->text(), "10:35");
+  EXPECT_EQ(window.panels().startTime->text(), "10:05");
+  EXPECT_EQ(window.panels().lastTickTime->text(), "10:35");
 }
 
-TEST_F(TFrmMainBehaviourTest, RefreshCopiesSettingsQueueAndTimesFromTheState) {
+TEST_F(MainWindowBehaviourTest, RefreshCopiesSettingsQueueAndTimesFromTheState) {
   window.state().taskQueue = {"INVC0401"};
   window.state().settings.outTimer = "5";
   window.state().settings.svr2 = "sqlite";
   window.state().schedulerStartText = "09:00";
   window.refreshView();
-  EXPECT_EQ(window.panels().lbTask->count(), 1);
-  EXPECT_EQ(window.panels().OUTEdit->text(), "5");
-  EXPECT_EQ(window.panels().SvrIP2->text(), "sqlite");
-  EXPECT_EQ(window.panels().firstTM->text(), "09:00");
+  EXPECT_EQ(window.panels().taskQueueList->count(), 1);
+  EXPECT_EQ(window.panels().timerField->text(), "5");
+  EXPECT_EQ(window.panels().localServer->text(), "sqlite");
+  EXPECT_EQ(window.panels().startTime->text(), "09:00");
 }
 
-TEST_F(TFrmMainBehaviourTest, TypingIntoTheTimerFieldIsTheScheduleValue) {
+TEST_F(MainWindowBehaviourTest, TypingIntoTheTimerFieldIsTheScheduleValue) {
   window.show();
-  QLineEdit* field = window.panels().OUTEdit;
+  QLineEdit* field = window.panels().timerField;
   field->setFocus();
   for (QChar c : QStringLiteral("15")) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_1 + (c.unicode() - '1'), Qt::NoModifier, c);
@@ -203,7 +205,7 @@ TEST_F(TFrmMainBehaviourTest, TypingIntoTheTimerFieldIsTheScheduleValue) {
   EXPECT_EQ(window.state().settings.outTimer, "15");
 }
 
-TEST_F(TFrmMainBehaviourTest, ButtonsForwardToTheCore) {
+TEST_F(MainWindowBehaviourTest, ButtonsForwardToTheCore) {
   QStringList calls;
   MainWindowHooks hooks;
   hooks.pauseResume = [&calls](state::AppState& s) {
@@ -220,42 +222,42 @@ TEST_F(TFrmMainBehaviourTest, ButtonsForwardToTheCore) {
   window.setHooks(hooks);
   const MainPanels& p = window.panels();
 
-  p.BitBtn1->click();
-  EXPECT_EQ(p.BitBtn1->text(), QStringLiteral("啟動中"));
-  p.BtnDT->click();
-  p.ComboData->setCurrentIndex(1);
-  p.BtnDT->click();
-  p.OUTEdit->setText(" 7 ");
-  p.cxButton1->click();
-  p.BtnLog->click();
-  p.BtnPar->click();
+  p.pauseResumeButton->click();
+  EXPECT_EQ(p.pauseResumeButton->text(), QStringLiteral("啟動中"));
+  p.runNowButton->click();
+  p.dataItemBox->setCurrentIndex(1);
+  p.runNowButton->click();
+  p.timerField->setText(" 7 ");
+  p.saveTimerButton->click();
+  p.logButton->click();
+  p.parametersButton->click();
   EXPECT_EQ(calls,
             QStringList({"pause/resume", "run ", "run DATA1500", "save  7 ", "log", "parameters"}));
   window.state().scheduleTimer.stop();
 }
 
-TEST_F(TFrmMainBehaviourTest, AnErrorInAClickGoesToTheErrorBoxAndTheWindowCarriesOn) {
+TEST_F(MainWindowBehaviourTest, AnErrorInAClickGoesToTheErrorBoxAndTheWindowCarriesOn) {
   MainWindowHooks hooks;
   hooks.pauseResume = [](state::AppState&) { throw std::runtime_error("時間讀取失敗"); };
   window.setHooks(hooks);
-  window.panels().BitBtn1->click();
-  window.panels().BitBtn1->click();
+  window.panels().pauseResumeButton->click();
+  window.panels().pauseResumeButton->click();
   ASSERT_EQ(op.messages.size(), 2u);
   EXPECT_EQ(op.messages[1].kind, Kind::Error);
   EXPECT_EQ(op.messages[1].text, QStringLiteral("時間讀取失敗"));
-  EXPECT_EQ(window.panels().BitBtn1->text(), QStringLiteral("暫   停"));
+  EXPECT_EQ(window.panels().pauseResumeButton->text(), QStringLiteral("暫   停"));
 }
 
-TEST_F(TFrmMainBehaviourTest, TaskTypesAndDataItemsAreListedWithNothingChosen) {
+TEST_F(MainWindowBehaviourTest, TaskTypesAndDataItemsAreListedWithNothingChosen) {
   window.setTaskTypes({{1, "基本資料"}, {5, "電子發票"}});
   window.setDataItems(
       {{"INVC0401", "C0401 開立發票訊息存證"}, {"INVUPLOAD", "電子發票上傳至加值中心"}});
-  QComboBox* types = window.panels().ComboDataTP;
+  QComboBox* types = window.panels().taskTypeBox;
   ASSERT_EQ(types->count(), 2);
   EXPECT_EQ(types->itemData(1).toInt(), 5);
   EXPECT_EQ(types->itemText(1), QStringLiteral("電子發票"));
   EXPECT_EQ(types->currentIndex(), -1);
-  QComboBox* items = window.panels().ComboData;
+  QComboBox* items = window.panels().dataItemBox;
   ASSERT_EQ(items->count(), 2);
   EXPECT_EQ(window.chosenDataItem(), QString());
   items->setCurrentIndex(1);

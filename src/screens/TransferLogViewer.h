@@ -18,19 +18,19 @@ class AppState;
 
 namespace dt::screens {
 
-class TFrmPwd;
+class PasswordDialog;
 
 // The transfer log viewer "視窗": the status rows of s_dtlog, the newest history rows of
 // s_dtlog2 and the last month of the invoice log on three pages. Rows of the first two
 // can be deleted once the administrator password has been given in this showing. The page
 // last shown stays chosen for the next showing.
-class TFrmDTlog : public QDialog {
+class TransferLogViewer : public QDialog {
   Q_OBJECT
 
  public:
   enum Page { StandardPage = 0, HistoryPage = 1, InvoicePage = 2 };
 
-  TFrmDTlog(state::AppState& state, TFrmPwd& password, QWidget* parent = nullptr);
+  TransferLogViewer(state::AppState& state, PasswordDialog& password, QWidget* parent = nullptr);
 
   void setErrorBox(std::function<void(const QString&)> box) { m_guard.setErrorBox(std::move(box)); }
   // 重 傳(&R): what the hidden re-send button opens (the re-send dialog, modally).
@@ -44,22 +44,22 @@ class TFrmDTlog : public QDialog {
   // Page 1's statement, run at every showing.
   void loadStandardLog();
   // Another page chosen: pages 2 and 3 reload; delete is off on page 3 only.
-  void cxPageControl1Change();
+  void pageChanged();
   // 刪 除(&D): the password once per showing, then the current row of page 1 or 2.
-  void BtnEditClick();
+  void deleteCurrentRow();
   // 離 開(&X) and 重 傳(&R).
-  void cxButton2Click();
-  void BtnClick();
+  void leave();
+  void resend();
 
-  bool bdel() const { return m_bdel; }
+  bool deleteAllowed() const { return m_deleteAllowed; }
   DatasetModel& model(Page page) { return *m_models.at(page); }
   QTableView& grid(Page page) { return *m_grids.at(page); }
 
-  QLabel* TitleBand = nullptr;
-  QTabWidget* cxPageControl1 = nullptr;
-  QPushButton* Btn = nullptr;        // 重 傳(&R), hidden
-  QPushButton* BtnEdit = nullptr;    // 刪 除(&D)
-  QPushButton* cxButton2 = nullptr;  // 離 開(&X)
+  QLabel* title = nullptr;
+  QTabWidget* pages = nullptr;
+  QPushButton* resendButton = nullptr;  // 重 傳(&R), hidden
+  QPushButton* deleteButton = nullptr;  // 刪 除(&D)
+  QPushButton* closeButton = nullptr;   // 離 開(&X)
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -72,12 +72,12 @@ class TFrmDTlog : public QDialog {
   void fitColumns(Page page);
 
   state::AppState& m_state;
-  TFrmPwd& m_password;
+  PasswordDialog& m_password;
   DialogGuard m_guard;
   std::function<void()> m_resend;
   std::array<DatasetModel*, 3> m_models{};
   std::array<QTableView*, 3> m_grids{};
-  bool m_bdel = false;
+  bool m_deleteAllowed = false;
 };
 
 }  // namespace dt::screens

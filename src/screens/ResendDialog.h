@@ -16,42 +16,42 @@ class AppState;
 
 namespace dt::screens {
 
-class TFrmDTlog;
+class TransferLogViewer;
 
 // The re-send dialog "時間選擇", opened modally by the log viewer's hidden re-send button.
 // The upper buttons move the recorded last transfer time (trndt) of the viewer's current
 // standard-log row back by a fixed amount, or to the start of today, and close. The lower
 // half files a sales slip transfer request for the next run-now: the slip must be a
 // confirmed slip of this store.
-class TFrmTimeSelect : public QDialog {
+class ResendDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TFrmTimeSelect(state::AppState& state, TFrmDTlog& log, QWidget* parent = nullptr);
+  ResendDialog(state::AppState& state, TransferLogViewer& log, QWidget* parent = nullptr);
 
   void setErrorBox(std::function<void(const QString&)> box) { m_guard.setErrorBox(std::move(box)); }
 
   // 6 小時前, 12 小時前, 1 天前, 3 天前, 今日.
-  void Btn1Click();
-  void Btn2Click();
-  void Btn3Click();
-  void Btn4Click();
-  void Btn5Click();
-  // 確定: the slip in EditSalno, exactly as typed, must be found ("  查無此單號!!  " when
+  void backSixHours();
+  void backTwelveHours();
+  void backOneDay();
+  void backThreeDays();
+  void backToToday();
+  // 確定: the slip in slipField, exactly as typed, must be found ("  查無此單號!!  " when
   // not, the dialog stays open); then the request is filed, trimmed, and the dialog closes.
-  void BtnSalnoClick();
+  void requestSlip();
   // 離開.
-  void BtnExitClick();
+  void leave();
 
-  QLabel* TitleBand = nullptr;
-  QPushButton* Btn1 = nullptr;
-  QPushButton* Btn2 = nullptr;
-  QPushButton* Btn3 = nullptr;
-  QPushButton* Btn4 = nullptr;
-  QPushButton* Btn5 = nullptr;
-  QLineEdit* EditSalno = nullptr;
-  QPushButton* BtnSalno = nullptr;
-  QPushButton* BtnExit = nullptr;
+  QLabel* title = nullptr;
+  QPushButton* sixHoursButton = nullptr;
+  QPushButton* twelveHoursButton = nullptr;
+  QPushButton* oneDayButton = nullptr;
+  QPushButton* threeDaysButton = nullptr;
+  QPushButton* todayButton = nullptr;
+  QLineEdit* slipField = nullptr;
+  QPushButton* slipButton = nullptr;
+  QPushButton* exitButton = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -63,7 +63,7 @@ class TFrmTimeSelect : public QDialog {
   void changeTime(const std::function<QDateTime(const QDateTime&)>& newTime);
 
   state::AppState& m_state;
-  TFrmDTlog& m_log;
+  TransferLogViewer& m_log;
   DialogGuard m_guard;
 };
 
