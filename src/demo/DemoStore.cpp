@@ -7,6 +7,7 @@
 #include "db/RowInsert.h"
 #include "demo/DemoError.h"
 #include "demo/PosSchema.h"
+#include "scheduler/TaskCodes.h"
 #include "schema/ChkTable.h"
 
 #include <QDir>
@@ -38,13 +39,6 @@ void createPosTables(db::Connection& db) {
 }
 
 }  // namespace
-
-const QStringList& DemoStore::taskCodes() {
-  static const QStringList codes = {QStringLiteral("INVC0401"), QStringLiteral("INVC0501"),
-                                    QStringLiteral("INVC0701"), QStringLiteral("INVD0401"),
-                                    QStringLiteral("INVD0501"), QStringLiteral("INVUPLOAD")};
-  return codes;
-}
 
 DemoStore::DemoStore(DemoOptions options) : m_options(std::move(options)) {
   m_options.dir = QDir(m_options.dir).absolutePath();
@@ -156,11 +150,11 @@ void DemoStore::buildRemote() {
   DemoSales(remote, {config.stno, config.macid}, m_options.day, m_options.seed, {}).addMasterData();
 }
 
-// One row per task, due all day on every day of the week at every tick, for this store
-// and machine.
+// One row per standard task, in the table's order, due all day on every day of the week at
+// every tick, for this store and machine.
 int DemoStore::addSchedule(db::Connection& local) {
   int seq = 0;
-  for (const QString& code : taskCodes()) {
+  for (const QString& code : scheduler::standardTaskCodes()) {
     ++seq;
     std::vector<std::pair<QString, QVariant>> row = {
         {"macid", m_options.macid},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "einvoice/MessageType.h"
+
 #include <QString>
 
 namespace dt::state {
@@ -23,5 +25,9 @@ void INVC0701(state::AppState& app, const QString& sACT);
 void INVD0401(state::AppState& app, const QString& sACT);
 // D0501 (G0501): cancelled allowances whose D0401 is written.
 void INVD0501(state::AppState& app, const QString& sACT);
+
+// The routine above that exports `type`.
+using ExportRoutine = void (*)(state::AppState& app, const QString& sACT);
+ExportRoutine exportRoutine(MessageType type);
 
 }  // namespace dt::einvoice

@@ -55,7 +55,7 @@ QList<ScheduleEditor::DataItem> ScheduleEditor::firstDataItems() {
 }
 
 ScheduleEditor::ScheduleEditor(state::AppState& state)
-    : m_state(state), m_catalogue(scheduler::SetSelectData()), m_items(firstDataItems()) {}
+    : m_state(state), m_catalogue(scheduler::standardCatalogue()), m_items(firstDataItems()) {}
 
 void ScheduleEditor::setTaskTypes(const QList<TaskType>& types) {
   m_types = types;
@@ -92,8 +92,8 @@ void ScheduleEditor::ComboDataTPPropertiesChange(int index) {
 }
 
 void ScheduleEditor::fillDataItems(int typeValue) {
-  if (typeValue < 1 || typeValue >= static_cast<int>(m_catalogue.s_data2.size())) return;
-  const auto& entries = m_catalogue.s_data2[static_cast<std::size_t>(typeValue)];
+  if (typeValue < 1 || typeValue >= static_cast<int>(m_catalogue.entries.size())) return;
+  const auto& entries = m_catalogue.entries[static_cast<std::size_t>(typeValue)];
   for (std::size_t i = 1; i < entries.size(); ++i) {
     if (!entries[i].isEmpty()) m_items.append(splitEntry(entries[i]));
   }

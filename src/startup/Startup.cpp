@@ -101,7 +101,7 @@ Startup::Outcome Startup::readConfiguration() {
     m_state.op.warning(missing);
     return Outcome::ConfigIncomplete;
   }
-  m_catalogue = scheduler::SetSelectData();
+  m_catalogue = scheduler::standardCatalogue();
   m_state.timer3.start();
   m_state.timerExecTask.start();
   if (!m_state.local.isOpen()) {

@@ -67,7 +67,7 @@ TEST_F(StartupTest, ACompleteConfigurationArmsTheStartUpStepAndTheRunner) {
             (QStringList{QStringLiteral("ChkTable(open)"), QStringLiteral("SaveFirstLog(,open)")}));
   EXPECT_FALSE(state.local.isOpen());  // the start-up step reopens it
   EXPECT_EQ(local->opens, 1);
-  EXPECT_EQ(startup.catalogue().s_data[5], QStringLiteral("電子發票"));
+  EXPECT_EQ(startup.catalogue().groupNames[5], QStringLiteral("電子發票"));
   EXPECT_TRUE(op.messages.empty());
   state.timer3.stop();
   state.timerExecTask.stop();
