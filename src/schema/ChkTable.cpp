@@ -1,129 +1,44 @@
 #include "schema/ChkTable.h"
 
+#include "schema/SchemaSteps.h"
+
 namespace dt::schema {
 
 namespace {
 
-// A probe whose result has a row means "already there"; otherwise the statement runs.
-// The texts go to the server byte for byte as older versions of this program sent them,
-// so that both sides of a mixed installation agree on what exists.
-struct SchemaStep {
-  const char* probe;
-  const char* statement;
-};
+bool exists(db::Connection& local, Step step) { return !local.query(probeOf(step)).isEmpty(); }
 
-// Steps 1 to 11: create a missing table or add a missing column.
-const SchemaStep kLeadSteps[] = {
-    {" select  id   from   sysobjects   where   id   =   object_id('s_dtlog')",
-     " CREATE TABLE s_dtlog   (serial int IDENTITY(1,1),  stno varchar(10) ,  item nvarchar(20), "
-     "itmdsc nvarchar(30), trndt Datetime, enddt Datetime, qty int, usrid varchar(16), entdt "
-     "Datetime, CONSTRAINT PK_s_dtlog PRIMARY KEY (serial,stno,item,trndt))"},
-    {" select   *   from   syscolumns   where   id=( select id from sysobjects where "
-     "name='s_dtlog') and name='enddt'",
-     " ALTER table s_dtlog add enddt  datetime  "},
-    {" select   *   from   sysobjects   where   id   =   object_id('s_dtlog2')",
-     " CREATE TABLE s_dtlog2  ( [serial] [int] IDENTITY(1,1) , stno varchar(10) ,  item "
-     "nvarchar(20) ,  itmdsc nvarchar(50) ,  trndt Datetime, qty int, usrid varchar(16), entdt "
-     "Datetime,    CONSTRAINT PK_s_dtlog2 PRIMARY KEY (serial,stno,item,trndt))"},
-    {" select   *   from   sysobjects   where   id   =   object_id('s_dtlog3')",
-     " CREATE TABLE s_dtlog3  ( [serial] [int] IDENTITY(1,1) , stno varchar(10) ,  sheet "
-     "nvarchar(20) ,  trndt Datetime, dir nvarchar(1) ,  remark nvarchar(60) ,  usrid varchar(16), "
-     "entdt Datetime,    CONSTRAINT PK_s_dtlog3 PRIMARY KEY (serial,stno,sheet,trndt))"},
-    {" select   *   from   sysobjects   where   id   =   object_id('s_dtLive')",
-     " CREATE TABLE s_dtLive  ( [serial] [int] IDENTITY(1,1) , stno varchar(10) ,  chkdt Datetime, "
-     "prgnm varchar(10), usrid varchar(16), entdt Datetime,    CONSTRAINT PK_s_dtLive PRIMARY KEY "
-     "(serial,stno,chkdt))"},
-    {" select name from syscolumns  where id=( select id from sysobjects where name='s_dtLive') "
-     "and name='prgnm'",
-     " ALTER TABLE s_dtLive ADD prgnm varchar(10) "},
-    {" select  id   from   sysobjects   where   id   =   object_id('m_sysauto')",
-     " CREATE TABLE m_sysauto(  \tmacid varchar(6) NOT NULL, \tstno varchar(10) NOT NULL, \tprgnm "
-     "varchar(10) NOT NULL, \tseq int NOT NULL, \tbtime nvarchar(10) NULL, \tetime nvarchar(10) "
-     "NULL, \tintal int NULL, \tact nvarchar(10) NULL,  \tINOUT nvarchar(3) NULL, \tw1 bit NULL, "
-     "\tw2 bit NULL, \tw3 bit NULL, \tw4 bit NULL, \tw5 bit NULL, \tw6 bit NULL, \tw0 bit NULL, "
-     "\tremark nvarchar(20) NULL,  \tusrid char(10) NULL, \tentdt datetime NULL, \tCONSTRAINT "
-     "PK_m_sysauto PRIMARY KEY CLUSTERED ( macid ASC, stno ASC, prgnm ASC, seq ASC ) ) "},
-    {" select name from syscolumns  where id=( select id from sysobjects where name='m_sysauto') "
-     "and name='idx_tp'",
-     " alter table m_sysauto add idx_tp integer "},
-    {" select name from syscolumns  where id=( select id from sysobjects where name='m_sysauto') "
-     "and name='idx_da'",
-     " alter table m_sysauto add idx_da integer "},
-    {" select  id   from   sysobjects   where   id   =   object_id('T_Login')",
-     " CREATE TABLE T_Login(  suser nvarchar(12) NOT NULL,  dt datetime NOT NULL,  stno "
-     "varchar(10) NULL, prgnm varchar(10) NULL,  usrid varchar(12) NULL,  entdt datetime NULL,  "
-     "CONSTRAINT PK_T_FileIO PRIMARY KEY CLUSTERED (suser ASC,dt ASC) )  "},
-    {" select * from sysobjects where id=object_id('s_dtStart')",
-     " CREATE TABLE s_dtStart(   serial int IDENTITY(1,1) NOT NULL,  stno varchar(10) NOT NULL, "
-     "macid nvarchar(10), ip varchar(20) NULL, remark varchar(20) NULL, entdt datetime NULL, "
-     "CONSTRAINT PK_s_dtStart PRIMARY KEY CLUSTERED(\tserial ASC,\tstno ASC)  )  "},
-};
-const SchemaStep kInvUpLogTable = {
-    " select * from sysobjects where id=object_id('s_invuplog')",
-    " CREATE TABLE s_invuplog(  stno nvarchar(10) NOT NULL,\tserial int NOT NULL,invno "
-    "nvarchar(12) NOT NULL,salno nvarchar(20) NULL,ssts nvarchar(10) NULL, filnm varchar(100) "
-    "NULL, sts2 varchar(2), remak varchar(50), usrid nvarchar(16) NULL,\tentdt datetime NULL  "
-    "CONSTRAINT PK_s_invuplog PRIMARY KEY CLUSTERED (stno ASC,serial ASC,invno ASC))  "};
-const SchemaStep kInvUpLogColumns[] = {
-    {" select name from syscolumns  where id=( select id from sysobjects where name='s_invuplog') "
-     "and name='filnm'",
-     " alter table s_invuplog add filnm varchar(100) "},
-    {" select name from syscolumns  where id=( select id from sysobjects where name='s_invuplog') "
-     "and name='remak'",
-     " alter table s_invuplog add remak varchar(50) "},
-    {" select name from syscolumns  where id=( select id from sysobjects where name='s_invuplog') "
-     "and name='sts2'",
-     " alter table s_invuplog add sts2 varchar(2) "},
-};
-const SchemaStep kSysAuto2Table = {
-    " select  id   from   sysobjects   where   id   =   object_id('m_sysauto2')",
-    " CREATE TABLE m_sysauto2(  macid varchar(6) NOT NULL,stno varchar(10) NULL,prgnm char(30) NOT "
-    "NULL,seq int NOT NULL,btime nvarchar(10) NULL ,etime nvarchar(10) NULL,intal int NULL,act "
-    "nvarchar(10) NULL,INOUT nvarchar(3) NULL, w1 bit NULL,w2 bit NULL,w3 bit NULL,w4 bit NULL,w5 "
-    "bit NULL,w6 bit NULL,w0 bit NULL, remark nvarchar(20) NULL,sysno int NULL,sysdt datetime NULL "
-    ",idx_tp int NULL,idx_da int NULL,custno varchar(20) NULL,usrid char(10) NULL,entdt datetime "
-    "NULL ) "};
-const SchemaStep kMacidWidth = {
-    " select name,prec from syscolumns where id=( select id from sysobjects where "
-    "name='m_sysauto2') and name='macid'",
-    " ALTER TABLE m_sysauto2 ALTER COLUMN macid nvarchar(6)"};
-// The upload asks the invoice log about every waiting file by its invoice number, and each
-// new row is numbered from the highest serial of its store and invoice. Without this index
-// both read the whole log, which grows by a few rows with every invoice the store issues.
-// The serial is part of it so that the highest one is found at the end of the invoice's
-// entries: with (invno, stno) alone SQLite preferred to walk the key (stno, serial) backwards
-// through the whole store.
-const SchemaStep kInvUpLogIndex = {
-    " select name from sysindexes where id=object_id('s_invuplog') and "
-    "name='IX_s_invuplog_invno'",
-    " CREATE INDEX IX_s_invuplog_invno ON s_invuplog (invno, stno, serial)"};
-
-bool exists(db::Connection& local, const char* probe) {
-  return !local.query(QString::fromLatin1(probe)).isEmpty();
+void ensure(db::Connection& local, Step step) {
+  if (!exists(local, step)) local.execute(statementOf(step));
 }
 
-void ensure(db::Connection& local, const SchemaStep& step) {
-  if (!exists(local, step.probe)) local.execute(QString::fromLatin1(step.statement));
+// The tables and columns checked first, from s_dtlog to s_dtStart.
+void ensureLeadTables(db::Connection& local) {
+  for (int i = static_cast<int>(Step::DtLog); i <= static_cast<int>(Step::DtStart); ++i) {
+    ensure(local, static_cast<Step>(i));
+  }
 }
 
 // A freshly created invoice log already has every column, so its column checks only run
 // on a table that an older version created.
 void ensureInvUpLog(db::Connection& local) {
-  if (!exists(local, kInvUpLogTable.probe)) {
-    local.execute(QString::fromLatin1(kInvUpLogTable.statement));
+  if (!exists(local, Step::InvUpLog)) {
+    local.execute(statementOf(Step::InvUpLog));
     return;
   }
-  for (const SchemaStep& step : kInvUpLogColumns) ensure(local, step);
+  for (Step step : {Step::InvUpLogFilnm, Step::InvUpLogRemak, Step::InvUpLogSts2}) {
+    ensure(local, step);
+  }
 }
 
 // Older schedules kept the machine number in four places. Widen only on a clear answer:
 // exactly one macid column, narrower than six.
 void widenMacid(db::Connection& local) {
-  db::Rowset rows = local.query(QString::fromLatin1(kMacidWidth.probe));
+  db::Rowset rows = local.query(probeOf(Step::MacidWidth));
   if (rows.rowCount() != 1) return;
   rows.first();
   if (rows.value(QStringLiteral("prec")).toInt() < 6) {
-    local.execute(QString::fromLatin1(kMacidWidth.statement));
+    local.execute(statementOf(Step::MacidWidth));
   }
 }
 
@@ -131,11 +46,11 @@ void widenMacid(db::Connection& local) {
 
 void ChkTable(db::Connection& local) {
   if (!local.isOpen()) return;
-  for (const SchemaStep& step : kLeadSteps) ensure(local, step);
+  ensureLeadTables(local);
   ensureInvUpLog(local);
-  ensure(local, kSysAuto2Table);
+  ensure(local, Step::SysAuto2);
   widenMacid(local);
-  ensure(local, kInvUpLogIndex);
+  ensure(local, Step::InvUpLogIndex);
 }
 
 }  // namespace dt::schema

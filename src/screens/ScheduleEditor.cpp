@@ -3,7 +3,9 @@
 #include "clock/ServerClock.h"
 #include "common/TextRules.h"
 #include "db/SqlText.h"
+#include "einvoice/TestRecordStatements.h"
 #include "scheduler/Scheduler.h"
+#include "scheduler/TaskCodes.h"
 #include "screens/ScheduleRules.h"
 #include "state/AppState.h"
 
@@ -28,8 +30,8 @@ ScheduleEditor::DataItem splitEntry(const QString& entry) {
 
 // The data items whose rows make test records (the test-record box beside the timer field).
 bool makesTestRecords(const QString& code) {
-  return code == QLatin1String("INVC0701") || code == QLatin1String("INVD0401") ||
-         code == QLatin1String("INVD0501");
+  const std::optional<einvoice::MessageType> type = scheduler::exportedMessage(code);
+  return type && einvoice::hasTestRecord(*type);
 }
 
 // Whether typing `typed` over `current` changes nothing: an empty cell equals an empty text

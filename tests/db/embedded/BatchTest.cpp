@@ -1,13 +1,8 @@
 #include "EngineFixture.h"
+#include "schema/SchemaSteps.h"
 
 namespace dt::db::test {
 namespace {
-
-const char kInvoiceLog[] =
-    " CREATE TABLE s_invuplog(  stno nvarchar(10) NOT NULL,\tserial int NOT NULL,invno "
-    "nvarchar(12) NOT NULL,salno nvarchar(20) NULL,ssts nvarchar(10) NULL, filnm varchar(100) "
-    "NULL, sts2 varchar(2), remak varchar(50), usrid nvarchar(16) NULL,\tentdt datetime NULL  "
-    "CONSTRAINT PK_s_invuplog PRIMARY KEY CLUSTERED (stno ASC,serial ASC,invno ASC))  ";
 
 QString saveInvUPLog(const QString& stno, const QString& invno, const QString& fnm) {
   return QStringLiteral(
@@ -22,7 +17,7 @@ class BatchTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    m_connection.execute(QString::fromUtf8(kInvoiceLog));
+    m_connection.execute(schema::statementOf(schema::Step::InvUpLog));
   }
 };
 
