@@ -1,6 +1,6 @@
 #include "cli/CliContext.h"
 #include "cli/Command.h"
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 
 namespace dt::cli {
 
@@ -23,7 +23,7 @@ int runSchema(CliContext& context, const QStringList& args) {
         changes << sql.simplified();
       }
     });
-    schema::ChkTable(*local);
+    schema::createOrUpgradeTables(*local);
     for (const QString& c : changes) context.out() << c << '\n';
     context.out() << "schema: " << changes.size() << " statement(s) run" << Qt::endl;
   });

@@ -8,7 +8,7 @@
 #include "demo/DemoError.h"
 #include "demo/PosSchema.h"
 #include "scheduler/TaskCodes.h"
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -130,7 +130,7 @@ void DemoStore::buildLocal(DemoResult& result) {
   const config::StoreConfig config = config::readStoreConfig(configPath);
   db::Connection local;
   openEmbedded(local, config::localConnectionSettings(config, configPath));
-  schema::ChkTable(local);
+  schema::createOrUpgradeTables(local);
   createPosTables(local);
   einvoice::InvoiceKeySettings keys;
   keys.keyHex = config.eInvKey;

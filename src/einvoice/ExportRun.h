@@ -65,6 +65,8 @@ class ExportRun {
   bool start();
   void walk(db::Rowset& rows, const RecordSteps& steps);
   void refuse(const QString& invno, const QString& remark);
+  // The document-log row of an error that ends the run or a record: "<type>產檔錯誤".
+  void logRunError();
   void markAndLog(const ExportTarget& target, const QString& markSql, const QString& fileName,
                   const QString& path);
 

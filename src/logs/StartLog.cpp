@@ -32,7 +32,7 @@ void writeStartRow(state::AppState& app, const QString& str, const QStringList& 
 
 }  // namespace
 
-void SaveFirstLog(state::AppState& app, const QString& str, const StartLogPlatform& platform) {
+void writeStartLog(state::AppState& app, const QString& str, const StartLogPlatform& platform) {
   if (app.configPath.isEmpty() || !config::configFileExists(app.configPath)) return;
   if (!app.local.isOpen()) return;
   // The start log must never stop a start: whatever fails here is dropped silently.

@@ -26,7 +26,7 @@ struct StartLogPlatform {
 // time as AppState::getServerTime. Does nothing without a configuration file or with the
 // local connection closed. Reports nothing: any error ends it where it happened, and what
 // was done before stays done (the clock may be set without a start row).
-void SaveFirstLog(state::AppState& app, const QString& str,
-                  const StartLogPlatform& platform = StartLogPlatform::standard());
+void writeStartLog(state::AppState& app, const QString& str,
+                   const StartLogPlatform& platform = StartLogPlatform::standard());
 
 }  // namespace dt::logs

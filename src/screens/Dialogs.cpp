@@ -17,8 +17,8 @@ Dialogs::Dialogs(TFrmMain& window, CoreWiring& core, const QStringList& argument
   state::AppState& state = window.state();
   const startup::Startup::Hooks startup = core.startupHooks();
   TFrmParm::Hooks parmHooks;
-  parmHooks.chkTable = startup.chkTable;
-  parmHooks.saveFirstLog = startup.saveFirstLog;
+  parmHooks.chkTable = startup.createOrUpgradeTables;
+  parmHooks.saveFirstLog = startup.writeStartLog;
   parmHooks.setTitle = [&window](const QString& title) { window.setWindowTitle(title); };
   const auto errorBox = [&core](const QString& text) { core.errors().report(text); };
 

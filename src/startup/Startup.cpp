@@ -78,8 +78,8 @@ Startup::Outcome Startup::FormCreate() {
       outcome = Outcome::ConfigIncomplete;
       return;
     }
-    if (m_hooks.chkTable) m_hooks.chkTable(m_state.local);
-    if (m_hooks.saveFirstLog) m_hooks.saveFirstLog(m_state, QString());
+    if (m_hooks.createOrUpgradeTables) m_hooks.createOrUpgradeTables(m_state.local);
+    if (m_hooks.writeStartLog) m_hooks.writeStartLog(m_state, QString());
     if (m_state.local.isOpen()) m_state.local.close();
     outcome = Outcome::Completed;
   });
@@ -141,7 +141,7 @@ void Startup::startUpStep() {
     }
     m_state.outTimer.setInterval(minutes * 60000);
   }
-  if (m_hooks.chkTable) m_hooks.chkTable(m_state.local);
+  if (m_hooks.createOrUpgradeTables) m_hooks.createOrUpgradeTables(m_state.local);
   m_scheduler.BitBtn1Click();
 }
 

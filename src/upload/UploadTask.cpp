@@ -1,6 +1,6 @@
 #include "upload/UploadTask.h"
 
-#include "logs/SheetLog.h"
+#include "logs/DocumentLog.h"
 #include "state/AppState.h"
 #include "upload/UploadRun.h"
 
@@ -49,8 +49,8 @@ bool InvoiceUpload::FTPConnection(state::AppState& app) {
   } catch (const FtpError&) {
     // The error's text stays out of the log: the row says what the operator can act on.
     ftp.abort();
-    logs::savesheetlog(app, QStringLiteral("Error"), QStringLiteral("9"),
-                       QStringLiteral("FTP連線失敗"));
+    logs::writeDocumentLog(app, QStringLiteral("Error"), logs::DocumentEvent::Error,
+                           QStringLiteral("FTP連線失敗"));
     return false;
   }
 }
@@ -58,8 +58,8 @@ bool InvoiceUpload::FTPConnection(state::AppState& app) {
 void InvoiceUpload::INVUPLOAD(state::AppState& app, const QString& sACT) {
   showStart(app);
   if (app.eInvPath.isEmpty() || !QFileInfo(app.eInvPath).isDir()) {
-    logs::savesheetlog(app, QStringLiteral("Error"), QStringLiteral("9"),
-                       QStringLiteral("找不到電子發票產檔目錄"));
+    logs::writeDocumentLog(app, QStringLiteral("Error"), logs::DocumentEvent::Error,
+                           QStringLiteral("找不到電子發票產檔目錄"));
     return;
   }
   if (!FTPConnection(app)) return;

@@ -1,5 +1,5 @@
 #include "db/DbError.h"
-#include "logs/SheetLog.h"
+#include "logs/DocumentLog.h"
 #include "logs/StartLog.h"
 #include "state/AppState.h"
 #include "support/ScriptedBackend.h"
@@ -70,7 +70,7 @@ class ActivityLog : public ::testing::Test {
     m_platform.setClientTime = [this](const QDateTime& t) { m_clockSetTo << t; };
   }
 
-  // The inserts that reached the server (the start row is the only insert of SaveFirstLog).
+  // The inserts that reached the server (the start row is the only insert of writeStartLog).
   std::vector<ScriptedBackend::Sent> inserts() const {
     std::vector<ScriptedBackend::Sent> out;
     for (const auto& s : m_state->sent) {
@@ -101,9 +101,10 @@ class ActivityLog : public ::testing::Test {
   QList<QDateTime> m_clockSetTo;
 };
 
-TEST_F(ActivityLog, SheetLogSendsOneInsertWithServerTimesAndQuotedValues) {
-  savesheetlog(m_app, QStringLiteral("Error"), QStringLiteral("9"), QStringLiteral("FTP連線失敗"));
-  savesheetlog(m_app, QStringLiteral("SA'01"), QStringLiteral("1"), QString());
+TEST_F(ActivityLog, DocumentLogSendsOneInsertWithServerTimesAndQuotedValues) {
+  writeDocumentLog(m_app, QStringLiteral("Error"), DocumentEvent::Error,
+                   QStringLiteral("FTP連線失敗"));
+  writeDocumentLog(m_app, QStringLiteral("SA'01"), DocumentEvent::DocumentSent, QString());
   ASSERT_EQ(m_state->sent.size(), 2u);
   EXPECT_EQ(m_state->sent[0].sql,
             QStringLiteral("insert into s_dtlog3 (stno,sheet,dir,trndt,remark,usrid,entdt) values "
@@ -114,17 +115,17 @@ TEST_F(ActivityLog, SheetLogSendsOneInsertWithServerTimesAndQuotedValues) {
                            "('001','SA''01','1',getdate(),'','app',getdate())"));
 }
 
-TEST_F(ActivityLog, SheetLogRaisesARefusedInsert) {
+TEST_F(ActivityLog, DocumentLogRaisesARefusedInsert) {
   m_state->refuseContaining = QStringLiteral("s_dtlog3");
-  EXPECT_THROW(savesheetlog(m_app, QStringLiteral("Error"), QStringLiteral("9"), QString()),
+  EXPECT_THROW(writeDocumentLog(m_app, QStringLiteral("Error"), DocumentEvent::Error, QString()),
                db::DbError);
   m_app.local.close();
-  EXPECT_THROW(savesheetlog(m_app, QStringLiteral("Error"), QStringLiteral("9"), QString()),
+  EXPECT_THROW(writeDocumentLog(m_app, QStringLiteral("Error"), DocumentEvent::Error, QString()),
                db::DbError);
 }
 
 TEST_F(ActivityLog, StartRowCarriesStoreMachineFirstAddressRemarkAndServerTime) {
-  SaveFirstLog(m_app, QString(), m_platform);
+  writeStartLog(m_app, QString(), m_platform);
   EXPECT_EQ(m_state->sent.front().sql, kGetDate);
   EXPECT_EQ(m_clockSetTo, QList<QDateTime>{kServerTime});
   EXPECT_EQ(m_app.getServerTime, kServerTime);
@@ -142,8 +143,8 @@ TEST_F(ActivityLog, StartRowCarriesStoreMachineFirstAddressRemarkAndServerTime) 
 }
 
 TEST_F(ActivityLog, TwoFirstTimeSavesWriteTwoRows) {
-  SaveFirstLog(m_app, QStringLiteral("首次設參數"), m_platform);
-  SaveFirstLog(m_app, QStringLiteral("首次設參數"), m_platform);
+  writeStartLog(m_app, QStringLiteral("首次設參數"), m_platform);
+  writeStartLog(m_app, QStringLiteral("首次設參數"), m_platform);
   const auto rows = inserts();
   ASSERT_EQ(rows.size(), 2u);
   for (const auto& r : rows) {
@@ -154,7 +155,7 @@ TEST_F(ActivityLog, TwoFirstTimeSavesWriteTwoRows) {
 
 TEST_F(ActivityLog, NoConfigurationFileMeansNothingAtAll) {
   QFile::remove(m_app.configPath);
-  SaveFirstLog(m_app, QString(), m_platform);
+  writeStartLog(m_app, QString(), m_platform);
   EXPECT_TRUE(m_state->sent.empty());
   EXPECT_TRUE(m_clockSetTo.isEmpty());
   EXPECT_FALSE(m_app.getServerTime.isValid());
@@ -162,7 +163,7 @@ TEST_F(ActivityLog, NoConfigurationFileMeansNothingAtAll) {
 
 TEST_F(ActivityLog, ClosedConnectionMeansNothingAndNoMessage) {
   m_app.local.close();
-  SaveFirstLog(m_app, QString(), m_platform);
+  writeStartLog(m_app, QString(), m_platform);
   EXPECT_TRUE(m_state->sent.empty());
   EXPECT_TRUE(m_clockSetTo.isEmpty());
   EXPECT_TRUE(m_op.shown.isEmpty());
@@ -170,7 +171,7 @@ TEST_F(ActivityLog, ClosedConnectionMeansNothingAndNoMessage) {
 
 TEST_F(ActivityLog, EmptyAddressListSetsClockAndStartTimeButWritesNoRow) {
   m_addresses.clear();
-  EXPECT_NO_THROW(SaveFirstLog(m_app, QString(), m_platform));
+  EXPECT_NO_THROW(writeStartLog(m_app, QString(), m_platform));
   EXPECT_EQ(m_clockSetTo, QList<QDateTime>{kServerTime});
   EXPECT_EQ(m_app.getServerTime, kServerTime);
   EXPECT_TRUE(inserts().empty());
@@ -179,7 +180,7 @@ TEST_F(ActivityLog, EmptyAddressListSetsClockAndStartTimeButWritesNoRow) {
 
 TEST_F(ActivityLog, RefusedStartRowIsSwallowedAfterTheClockWasSet) {
   m_state->refuseContaining = QStringLiteral("insert");
-  EXPECT_NO_THROW(SaveFirstLog(m_app, QString(), m_platform));
+  EXPECT_NO_THROW(writeStartLog(m_app, QString(), m_platform));
   EXPECT_EQ(m_app.getServerTime, kServerTime);
   EXPECT_EQ(inserts().size(), 1u);
   EXPECT_TRUE(m_op.shown.isEmpty());
@@ -187,7 +188,7 @@ TEST_F(ActivityLog, RefusedStartRowIsSwallowedAfterTheClockWasSet) {
 
 TEST_F(ActivityLog, FailingServerTimeLeavesClockAndStartTimeAlone) {
   m_state->refuseContaining = QStringLiteral("getdate");
-  EXPECT_NO_THROW(SaveFirstLog(m_app, QString(), m_platform));
+  EXPECT_NO_THROW(writeStartLog(m_app, QString(), m_platform));
   EXPECT_TRUE(m_clockSetTo.isEmpty());
   EXPECT_FALSE(m_app.getServerTime.isValid());
   EXPECT_TRUE(inserts().empty());
@@ -195,7 +196,7 @@ TEST_F(ActivityLog, FailingServerTimeLeavesClockAndStartTimeAlone) {
 
 TEST_F(ActivityLog, ClockSwitchOffLeavesTheClockButStillLogs) {
   m_app.setClock = false;
-  SaveFirstLog(m_app, QString(), m_platform);
+  writeStartLog(m_app, QString(), m_platform);
   EXPECT_TRUE(m_clockSetTo.isEmpty());
   EXPECT_EQ(m_app.getServerTime, kServerTime);
   EXPECT_EQ(inserts().size(), 1u);

@@ -3,7 +3,7 @@
 #include "db/Connection.h"
 #include "fixtures/PosFixture.h"
 #include "scheduler/TaskCatalogue.h"
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ struct ScheduleDatabase {
     local.setSettings(fixtures::embeddedSettings(dir.filePath(QStringLiteral("store.db")),
                                                  [] { return serverNow(); }));
     local.open();
-    schema::ChkTable(local);
+    schema::createOrUpgradeTables(local);
   }
 
   // One schedule row as another program (or another computer) wrote it.

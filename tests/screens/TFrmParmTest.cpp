@@ -27,11 +27,11 @@ class TFrmParmTest : public test::StoreDbTest {
  protected:
   TFrmParm::Hooks hooks() {
     TFrmParm::Hooks h;
-    h.chkTable = [](db::Connection& local) { schema::ChkTable(local); };
+    h.chkTable = [](db::Connection& local) { schema::createOrUpgradeTables(local); };
     h.saveFirstLog = [](state::AppState& s, const QString& str) {
       logs::StartLogPlatform platform;
       platform.localAddresses = [] { return QStringList{QStringLiteral("10.1.2.3")}; };
-      logs::SaveFirstLog(s, str, platform);
+      logs::writeStartLog(s, str, platform);
     };
     h.setTitle = [this](const QString& title) { titles << title; };
     return h;

@@ -1,6 +1,6 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 #include "schema/SchemaSteps.h"
 #include "support/FakeCatalogBackend.h"
 
@@ -16,14 +16,14 @@ using dt::test::FakeCatalogBackend;
 
 using enum Step;
 
-class ChkTableProtocol : public ::testing::Test {
+class ProgramTablesProtocol : public ::testing::Test {
  protected:
   void SetUp() override { m_local.open(std::make_unique<FakeCatalogBackend>(m_state)); }
 
-  // The texts of one ChkTable run.
+  // The texts of one createOrUpgradeTables run.
   QStringList run() {
     const qsizetype before = m_state->sent.size();
-    ChkTable(m_local);
+    createOrUpgradeTables(m_local);
     return m_state->sent.mid(before);
   }
 
@@ -36,30 +36,30 @@ class ChkTableProtocol : public ::testing::Test {
   }
 
   // Every table of this version, as a second run would find it.
-  void runToCompletion() { ChkTable(m_local); }
+  void runToCompletion() { createOrUpgradeTables(m_local); }
 
   std::shared_ptr<FakeCatalogBackend::State> m_state =
       std::make_shared<FakeCatalogBackend::State>();
   db::Connection m_local;
 };
 
-TEST_F(ChkTableProtocol, ClosedConnectionSendsNothing) {
+TEST_F(ProgramTablesProtocol, ClosedConnectionSendsNothing) {
   m_local.close();
   int seen = 0;
   m_local.setStatementObserver([&](const QString&) { ++seen; });
-  ChkTable(m_local);
+  createOrUpgradeTables(m_local);
   EXPECT_EQ(seen, 0);
   EXPECT_TRUE(m_state->sent.isEmpty());
 
   db::Connection neverOpened;
   neverOpened.setStatementObserver([&](const QString&) { ++seen; });
-  ChkTable(neverOpened);
+  createOrUpgradeTables(neverOpened);
   EXPECT_EQ(seen, 0);
 }
 
 // A fresh database: every probe, byte for byte, and exactly the nine creations, the two
 // m_sysauto additions and the invoice log's index, each right after its probe.
-TEST_F(ChkTableProtocol, EmptyDatabaseGetsTwelveStatementsInStepOrder) {
+TEST_F(ProgramTablesProtocol, EmptyDatabaseGetsTwelveStatementsInStepOrder) {
   const QStringList expected = {probeOf(DtLog),
                                 statementOf(DtLog),
                                 probeOf(DtLogEnddt),
@@ -93,7 +93,7 @@ TEST_F(ChkTableProtocol, EmptyDatabaseGetsTwelveStatementsInStepOrder) {
   EXPECT_EQ(m_state->tables.size(), 9u);
 }
 
-TEST_F(ChkTableProtocol, SecondRunSendsProbesOnly) {
+TEST_F(ProgramTablesProtocol, SecondRunSendsProbesOnly) {
   runToCompletion();
   const QStringList second = run();
   EXPECT_TRUE(statementsIn(second).isEmpty())
@@ -107,7 +107,7 @@ TEST_F(ChkTableProtocol, SecondRunSendsProbesOnly) {
 }
 
 // A dropped invoice log takes its index with it: both come back, without column probes.
-TEST_F(ChkTableProtocol, MissingInvoiceLogIsCreatedWithoutColumnProbes) {
+TEST_F(ProgramTablesProtocol, MissingInvoiceLogIsCreatedWithoutColumnProbes) {
   runToCompletion();
   m_state->tables.erase(QStringLiteral("s_invuplog"));
   const QStringList sent = run();
@@ -117,7 +117,7 @@ TEST_F(ChkTableProtocol, MissingInvoiceLogIsCreatedWithoutColumnProbes) {
   }
 }
 
-TEST_F(ChkTableProtocol, OlderInvoiceLogGetsOnlyItsMissingColumnsInOrder) {
+TEST_F(ProgramTablesProtocol, OlderInvoiceLogGetsOnlyItsMissingColumnsInOrder) {
   FakeCatalogBackend::addTable(*m_state, QStringLiteral("s_invuplog"),
                                {"stno(10)", "serial", "invno(12)", "salno(20)", "ssts(10)",
                                 "remak(50)", "usrid(16)", "entdt"});
@@ -127,7 +127,7 @@ TEST_F(ChkTableProtocol, OlderInvoiceLogGetsOnlyItsMissingColumnsInOrder) {
                                  statementOf(InvUpLogIndex)}));
 }
 
-TEST_F(ChkTableProtocol, OlderStatusTablesGetTheirAddedColumns) {
+TEST_F(ProgramTablesProtocol, OlderStatusTablesGetTheirAddedColumns) {
   FakeCatalogBackend::addTable(*m_state, QStringLiteral("s_dtlog"),
                                {"serial", "stno(10)", "item(20)", "itmdsc(30)", "trndt"});
   FakeCatalogBackend::addTable(*m_state, QStringLiteral("s_dtLive"),
@@ -147,9 +147,10 @@ struct MacidCase {
 
 void PrintTo(const MacidCase& c, std::ostream* os) { *os << c.name; }
 
-class ChkTableMacid : public ChkTableProtocol, public ::testing::WithParamInterface<MacidCase> {};
+class ProgramTablesMacid : public ProgramTablesProtocol,
+                           public ::testing::WithParamInterface<MacidCase> {};
 
-TEST_P(ChkTableMacid, WidensOnlyOneColumnNarrowerThanSix) {
+TEST_P(ProgramTablesMacid, WidensOnlyOneColumnNarrowerThanSix) {
   QStringList columns = GetParam().columns;
   columns << QStringLiteral("stno(10)") << QStringLiteral("prgnm(30)") << QStringLiteral("seq");
   FakeCatalogBackend::addTable(*m_state, QStringLiteral("m_sysauto2"), columns);
@@ -159,7 +160,7 @@ TEST_P(ChkTableMacid, WidensOnlyOneColumnNarrowerThanSix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ChkTableMacid,
+    Cases, ProgramTablesMacid,
     ::testing::Values(MacidCase{"varchar4", {"macid(4)"}, true},
                       MacidCase{"varchar5", {"macid(5)"}, true},
                       MacidCase{"width6", {"macid(6)"}, false},
@@ -168,9 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A refused statement ends the run there; what was created before it stays.
-TEST_F(ChkTableProtocol, RefusedStatementEndsTheRunAndKeepsEarlierTables) {
+TEST_F(ProgramTablesProtocol, RefusedStatementEndsTheRunAndKeepsEarlierTables) {
   m_state->refuseAt = 6;  // the creation of s_dtlog3
-  EXPECT_THROW(ChkTable(m_local), db::DbError);
+  EXPECT_THROW(createOrUpgradeTables(m_local), db::DbError);
   ASSERT_EQ(m_state->sent.size(), 7);
   EXPECT_EQ(m_state->sent.last(), statementOf(DtLog3));
   EXPECT_EQ(m_state->tables.count(QStringLiteral("s_dtlog")), 1u);
@@ -178,9 +179,9 @@ TEST_F(ChkTableProtocol, RefusedStatementEndsTheRunAndKeepsEarlierTables) {
   EXPECT_EQ(m_state->tables.count(QStringLiteral("s_dtlog3")), 0u);
 }
 
-TEST_F(ChkTableProtocol, RefusedProbeIsRaisedToo) {
+TEST_F(ProgramTablesProtocol, RefusedProbeIsRaisedToo) {
   m_state->refuseAt = 0;
-  EXPECT_THROW(ChkTable(m_local), db::DbError);
+  EXPECT_THROW(createOrUpgradeTables(m_local), db::DbError);
   EXPECT_EQ(m_state->sent.size(), 1);
   EXPECT_TRUE(m_state->tables.empty());
 }

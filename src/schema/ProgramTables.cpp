@@ -1,4 +1,4 @@
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 
 #include "schema/SchemaSteps.h"
 
@@ -44,7 +44,7 @@ void widenMacid(db::Connection& local) {
 
 }  // namespace
 
-void ChkTable(db::Connection& local) {
+void createOrUpgradeTables(db::Connection& local) {
   if (!local.isOpen()) return;
   ensureLeadTables(local);
   ensureInvUpLog(local);
