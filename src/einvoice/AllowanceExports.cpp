@@ -20,7 +20,7 @@ void d0401Steps(ExportRun& run, const db::Rowset& row) {
   lines.reserve(static_cast<size_t>(found.rowCount()));
   for (found.first(); !found.eof(); found.next()) lines.push_back(D0401Line::fromRow(found));
   run.app().processPendingEvents();
-  if (!run.keyPasses(r.Ikey, r.keyText(), r.invno)) return;
+  if (!run.keyPasses(r)) return;
   run.deliver(
       {r.stno, r.salno, r.invno, r.seller},
       [&] { return buildD0401Document(r, lines, run.version()); },
@@ -30,7 +30,7 @@ void d0401Steps(ExportRun& run, const db::Rowset& row) {
 void d0501Steps(ExportRun& run, const db::Rowset& row) {
   run.app().processPendingEvents();
   const D0501Record r = D0501Record::fromRow(row);
-  if (!run.keyPasses(r.Ikey, r.keyText(), r.invno)) return;
+  if (!run.keyPasses(r)) return;
   run.deliver(
       {r.stno, r.salno, r.invno, r.seller}, [&] { return buildD0501Document(r, run.version()); },
       allowanceMark(MessageType::D0501, r.retno));

@@ -14,7 +14,7 @@ namespace {
 
 void c0401Steps(ExportRun& run, const db::Rowset& row) {
   const C0401Record r = C0401Record::fromRow(row);
-  if (!run.keyPasses(r.Ikey, r.keyText(), r.invno)) return;
+  if (!run.keyPasses(r)) return;
   db::Rowset details = run.select(invoiceLinesSelection(r.isVoid, r.stno, r.salno));
   if (details.isEmpty()) return;
   std::vector<C0401Line> lines;
@@ -32,7 +32,7 @@ void c0401Steps(ExportRun& run, const db::Rowset& row) {
 void c0501Steps(ExportRun& run, const db::Rowset& row) {
   run.app().processPendingEvents();
   const C0501Record r = C0501Record::fromRow(row);
-  if (!run.keyPasses(r.Ikey, r.keyText(), r.invno)) return;
+  if (!run.keyPasses(r)) return;
   run.deliver(
       {r.stno, r.salno, r.invno, r.seller}, [&] { return buildC0501Document(r, run.version()); },
       invoiceMark(MessageType::C0501, r.stno, r.salno, r.invno));
@@ -41,7 +41,7 @@ void c0501Steps(ExportRun& run, const db::Rowset& row) {
 void c0701Steps(ExportRun& run, const db::Rowset& row) {
   run.app().processPendingEvents();
   const C0701Record r = C0701Record::fromRow(row);
-  if (!run.keyPasses(r.Ikey, r.keyText(), r.invno)) return;
+  if (!run.keyPasses(r)) return;
   run.deliver(
       {r.stno, r.salno, r.invno, r.seller}, [&] { return buildC0701Document(r, run.version()); },
       invoiceMark(MessageType::C0701, r.stno, r.salno, r.invno));

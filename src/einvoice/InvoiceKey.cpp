@@ -2,6 +2,7 @@
 
 #include "einvoice/AesBlockCipher.h"
 #include "einvoice/Base64.h"
+#include "einvoice/MigValues.h"
 
 namespace dt::einvoice {
 
@@ -112,6 +113,10 @@ bool eInvDecrypt(const QString& oIKey, const QString& DecrStr, const InvoiceKeyS
   const QByteArray plain =
       Decrypt(oIKey.toUtf8(), settings.keyHex.toLatin1(), settings.vector.toLatin1());
   return trimmedBytes(plain) == DecrStr.toUtf8();
+}
+
+QString invoiceKeyText(const QString& invno, const QString& radm) {
+  return trimValue(invno) + trimValue(radm);
 }
 
 }  // namespace dt::einvoice
