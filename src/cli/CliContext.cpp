@@ -4,16 +4,38 @@
 #include "common/TextError.h"
 #include "config/ConfigError.h"
 #include "config/ConfigPath.h"
-#include "config/StoreConfig.h"
 #include "db/DbError.h"
+#include "state/AppState.h"
 
 namespace dt::cli {
 
-std::unique_ptr<db::Connection> CliContext::openConnection(bool remote) {
+std::optional<int> CliContext::answerCommandLine(const Command& command, const QString& problem,
+                                                 bool help) {
+  if (!problem.isEmpty()) {
+    fail(problem);
+    return kExitUsage;
+  }
+  if (help) {
+    m_out << command.usage;
+    return kExitOk;
+  }
+  return std::nullopt;
+}
+
+config::StoreConfig CliContext::storeConfig() const {
   if (!config::configFileExists(m_configPath)) {
     throw config::ConfigError(QStringLiteral("configuration file not found: ") + m_configPath);
   }
-  const config::StoreConfig config = config::readStoreConfig(m_configPath);
+  return config::readStoreConfig(m_configPath);
+}
+
+void CliContext::prepareState(state::AppState& state) const {
+  state.configPath = m_configPath;
+  state.blVerify = true;
+}
+
+std::unique_ptr<db::Connection> CliContext::openConnection(bool remote) {
+  const config::StoreConfig config = storeConfig();
   auto connection = std::make_unique<db::Connection>(
       remote ? config::remoteConnectionSettings(config, m_configPath)
              : config::localConnectionSettings(config, m_configPath));

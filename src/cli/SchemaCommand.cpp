@@ -7,14 +7,11 @@ namespace dt::cli {
 namespace {
 
 int runSchema(CliContext& context, const QStringList& args) {
-  if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-    context.out() << schemaCommand().usage;
-    return kExitOk;
-  }
-  if (!args.isEmpty()) {
-    context.fail(QStringLiteral("schema: unexpected argument: ") + args.first());
-    return kExitUsage;
-  }
+  const bool help = asksForHelp(args);
+  const QString problem = help || args.isEmpty()
+                              ? QString()
+                              : QStringLiteral("schema: unexpected argument: ") + args.first();
+  if (auto done = context.answerCommandLine(schemaCommand(), problem, help)) return *done;
   return context.guarded([&] {
     std::unique_ptr<db::Connection> local = context.openConnection(false);
     QStringList changes;
