@@ -2,7 +2,7 @@
 #include "db/DbError.h"
 #include "schema/ProgramTables.h"
 #include "schema/SchemaSteps.h"
-#include "support/FakeCatalogBackend.h"
+#include "support/CatalogServer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +12,20 @@
 namespace dt::schema {
 namespace {
 
-using dt::test::FakeCatalogBackend;
+using dt::test::CatalogServer;
+using dt::test::FakeBackend;
 
 using enum Step;
 
 class ProgramTablesProtocol : public ::testing::Test {
  protected:
-  void SetUp() override { m_local.open(std::make_unique<FakeCatalogBackend>(m_state)); }
+  void SetUp() override { m_local.open(std::make_unique<FakeBackend>(m_server)); }
 
   // The texts of one createOrUpgradeTables run.
   QStringList run() {
-    const qsizetype before = m_state->sent.size();
+    const qsizetype before = m_server->statements().size();
     createOrUpgradeTables(m_local);
-    return m_state->sent.mid(before);
+    return m_server->statements().mid(before);
   }
 
   static QStringList statementsIn(const QStringList& texts) {
@@ -38,8 +39,7 @@ class ProgramTablesProtocol : public ::testing::Test {
   // Every table of this version, as a second run would find it.
   void runToCompletion() { createOrUpgradeTables(m_local); }
 
-  std::shared_ptr<FakeCatalogBackend::State> m_state =
-      std::make_shared<FakeCatalogBackend::State>();
+  std::shared_ptr<CatalogServer> m_server = std::make_shared<CatalogServer>();
   db::Connection m_local;
 };
 
@@ -49,7 +49,7 @@ TEST_F(ProgramTablesProtocol, ClosedConnectionSendsNothing) {
   m_local.setStatementObserver([&](const QString&) { ++seen; });
   createOrUpgradeTables(m_local);
   EXPECT_EQ(seen, 0);
-  EXPECT_TRUE(m_state->sent.isEmpty());
+  EXPECT_TRUE(m_server->sent.empty());
 
   db::Connection neverOpened;
   neverOpened.setStatementObserver([&](const QString&) { ++seen; });
@@ -90,7 +90,7 @@ TEST_F(ProgramTablesProtocol, EmptyDatabaseGetsTwelveStatementsInStepOrder) {
   const QStringList sent = run();
   EXPECT_EQ(sent, expected);
   EXPECT_EQ(statementsIn(sent).size(), 12);
-  EXPECT_EQ(m_state->tables.size(), 9u);
+  EXPECT_EQ(m_server->catalog.size(), 9u);
 }
 
 TEST_F(ProgramTablesProtocol, SecondRunSendsProbesOnly) {
@@ -109,7 +109,7 @@ TEST_F(ProgramTablesProtocol, SecondRunSendsProbesOnly) {
 // A dropped invoice log takes its index with it: both come back, without column probes.
 TEST_F(ProgramTablesProtocol, MissingInvoiceLogIsCreatedWithoutColumnProbes) {
   runToCompletion();
-  m_state->tables.erase(QStringLiteral("s_invuplog"));
+  m_server->catalog.erase(QStringLiteral("s_invuplog"));
   const QStringList sent = run();
   EXPECT_EQ(statementsIn(sent), (QStringList{statementOf(InvUpLog), statementOf(InvUpLogIndex)}));
   for (Step s : {InvUpLogFilnm, InvUpLogRemak, InvUpLogSts2}) {
@@ -118,9 +118,8 @@ TEST_F(ProgramTablesProtocol, MissingInvoiceLogIsCreatedWithoutColumnProbes) {
 }
 
 TEST_F(ProgramTablesProtocol, OlderInvoiceLogGetsOnlyItsMissingColumnsInOrder) {
-  FakeCatalogBackend::addTable(*m_state, QStringLiteral("s_invuplog"),
-                               {"stno(10)", "serial", "invno(12)", "salno(20)", "ssts(10)",
-                                "remak(50)", "usrid(16)", "entdt"});
+  m_server->addTable(QStringLiteral("s_invuplog"), {"stno(10)", "serial", "invno(12)", "salno(20)",
+                                                    "ssts(10)", "remak(50)", "usrid(16)", "entdt"});
   const QStringList statements = statementsIn(run());
   const QStringList invLog = statements.filter(QStringLiteral("s_invuplog"));
   EXPECT_EQ(invLog, (QStringList{statementOf(InvUpLogFilnm), statementOf(InvUpLogSts2),
@@ -128,10 +127,10 @@ TEST_F(ProgramTablesProtocol, OlderInvoiceLogGetsOnlyItsMissingColumnsInOrder) {
 }
 
 TEST_F(ProgramTablesProtocol, OlderStatusTablesGetTheirAddedColumns) {
-  FakeCatalogBackend::addTable(*m_state, QStringLiteral("s_dtlog"),
-                               {"serial", "stno(10)", "item(20)", "itmdsc(30)", "trndt"});
-  FakeCatalogBackend::addTable(*m_state, QStringLiteral("s_dtLive"),
-                               {"serial", "stno(10)", "chkdt", "usrid(16)", "entdt"});
+  m_server->addTable(QStringLiteral("s_dtlog"),
+                     {"serial", "stno(10)", "item(20)", "itmdsc(30)", "trndt"});
+  m_server->addTable(QStringLiteral("s_dtLive"),
+                     {"serial", "stno(10)", "chkdt", "usrid(16)", "entdt"});
   const QStringList statements = statementsIn(run());
   EXPECT_TRUE(statements.contains(statementOf(DtLogEnddt)));
   EXPECT_TRUE(statements.contains(statementOf(DtLivePrgnm)));
@@ -153,7 +152,7 @@ class ProgramTablesMacid : public ProgramTablesProtocol,
 TEST_P(ProgramTablesMacid, WidensOnlyOneColumnNarrowerThanSix) {
   QStringList columns = GetParam().columns;
   columns << QStringLiteral("stno(10)") << QStringLiteral("prgnm(30)") << QStringLiteral("seq");
-  FakeCatalogBackend::addTable(*m_state, QStringLiteral("m_sysauto2"), columns);
+  m_server->addTable(QStringLiteral("m_sysauto2"), columns);
   const QStringList statements = statementsIn(run());
   EXPECT_EQ(statements.contains(statementOf(MacidWidth)), GetParam().widened);
   EXPECT_FALSE(statements.contains(statementOf(SysAuto2)));
@@ -170,20 +169,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A refused statement ends the run there; what was created before it stays.
 TEST_F(ProgramTablesProtocol, RefusedStatementEndsTheRunAndKeepsEarlierTables) {
-  m_state->refuseAt = 6;  // the creation of s_dtlog3
+  m_server->refuseAt = 6;  // the creation of s_dtlog3
   EXPECT_THROW(createOrUpgradeTables(m_local), db::DbError);
-  ASSERT_EQ(m_state->sent.size(), 7);
-  EXPECT_EQ(m_state->sent.last(), statementOf(DtLog3));
-  EXPECT_EQ(m_state->tables.count(QStringLiteral("s_dtlog")), 1u);
-  EXPECT_EQ(m_state->tables.count(QStringLiteral("s_dtlog2")), 1u);
-  EXPECT_EQ(m_state->tables.count(QStringLiteral("s_dtlog3")), 0u);
+  ASSERT_EQ(m_server->sent.size(), 7u);
+  EXPECT_EQ(m_server->statements().last(), statementOf(DtLog3));
+  EXPECT_EQ(m_server->catalog.count(QStringLiteral("s_dtlog")), 1u);
+  EXPECT_EQ(m_server->catalog.count(QStringLiteral("s_dtlog2")), 1u);
+  EXPECT_EQ(m_server->catalog.count(QStringLiteral("s_dtlog3")), 0u);
 }
 
 TEST_F(ProgramTablesProtocol, RefusedProbeIsRaisedToo) {
-  m_state->refuseAt = 0;
+  m_server->refuseAt = 0;
   EXPECT_THROW(createOrUpgradeTables(m_local), db::DbError);
-  EXPECT_EQ(m_state->sent.size(), 1);
-  EXPECT_TRUE(m_state->tables.empty());
+  EXPECT_EQ(m_server->sent.size(), 1u);
+  EXPECT_TRUE(m_server->catalog.empty());
 }
 
 }  // namespace
