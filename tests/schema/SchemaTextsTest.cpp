@@ -89,8 +89,8 @@ const std::pair<const char*, const char*> kReference[kStepCount] = {
 TEST(SchemaTexts, AreTheTextsOlderVersionsSent) {
   for (int i = 0; i < kStepCount; ++i) {
     const SchemaStep& shipped = schemaStep(static_cast<Step>(i));
-    EXPECT_STREQ(shipped.probe, kReference[i].first) << "step " << i;
-    EXPECT_STREQ(shipped.statement, kReference[i].second) << "step " << i;
+    EXPECT_STREQ(shipped.probe, kReference[i].first);
+    EXPECT_STREQ(shipped.statement, kReference[i].second) << "after the probe " << shipped.probe;
   }
 }
 
