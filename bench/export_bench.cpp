@@ -7,7 +7,7 @@
 #include "QuietState.h"
 #include "db/Connection.h"
 #include "einvoice/MessageExports.h"
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 #include "state/AppState.h"
 
 #include <fcntl.h>
@@ -108,7 +108,7 @@ QString posSchemaPath() {
 void prepareOurs(const QString& file, int n) {
   dt::db::Connection c(engineSettings(file));
   c.open();
-  dt::schema::ChkTable(c);
+  dt::schema::createOrUpgradeTables(c);
   QFile schema(posSchemaPath());
   if (!schema.open(QIODevice::ReadOnly)) {
     std::printf("cannot read %s\n", qPrintable(schema.fileName()));

@@ -6,7 +6,7 @@
 #include "QuietState.h"
 #include "db/Connection.h"
 #include "logs/InvoiceLog.h"
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 #include "state/AppState.h"
 #include "upload/FtpClient.h"
 #include "upload/UploadTask.h"
@@ -193,14 +193,18 @@ void timeLogStatements(const QString& work, int n, Times& t) {
   timer.start();
   for (int i = 1; i <= n; ++i) {
     const QString invno = QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0'));
-    dt::logs::chkVoidInvNO(app, invno, QStringLiteral("C0401"), fileName(i));
+    dt::logs::isFileConfirmedByWrittenRow(app, invno, QStringLiteral("C0401"), fileName(i));
   }
   t.check = timer.restart() / 1000.0;
   for (int i = 1; i <= n; ++i) {
     const QString invno = QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0'));
-    dt::logs::saveInvUPLog(app, app.settings.stno, QStringLiteral("upload"), invno,
-                           QStringLiteral("C0401"), fileName(i), QStringLiteral("1"),
-                           QStringLiteral("上傳成功"));
+    dt::logs::addInvoiceLogRow(app, {.store = app.settings.stno,
+                                     .saleNumber = QStringLiteral("upload"),
+                                     .invoiceNumber = invno,
+                                     .messageType = QStringLiteral("C0401"),
+                                     .fileName = fileName(i),
+                                     .status = dt::logs::InvoiceLogStatus::Done,
+                                     .remark = QStringLiteral("上傳成功")});
   }
   t.log = timer.elapsed() / 1000.0;
 }
@@ -224,7 +228,7 @@ bool runRound(int n, bool lftpFirst, Times& t) {
     s.database = w.filePath(QStringLiteral("local.db"));
     dt::db::Connection c(s);
     c.open();
-    dt::schema::ChkTable(c);
+    dt::schema::createOrUpgradeTables(c);
     writtenRows(c, n);
   }
   if (!writeFiles(waiting, n) || !writeFiles(lftpDir, n)) {
@@ -290,7 +294,7 @@ int main(int argc, char* argv[]) {
     if (!runRound(n, r % 2 == 1, t)) return 1;
     std::printf(
         "  round %d: lftp mput -a %6.2f s | INVUPLOAD %6.2f s (ratio %.2f) | FtpClient STOR only "
-        "%6.2f s | alone: chkVoidInvNO x%d %.2f s, saveInvUPLog x%d %.2f s\n",
+        "%6.2f s | alone: isFileConfirmedByWrittenRow x%d %.2f s, addInvoiceLogRow x%d %.2f s\n",
         r, t.lftp, t.ours, t.ours / t.lftp, t.alone, n, t.check, n, t.log);
     if (r == 1 || t.lftp < best.lftp) best.lftp = t.lftp;
     if (r == 1 || t.ours < best.ours) best.ours = t.ours;

@@ -7,14 +7,38 @@
 #include "config/SettingsReader.h"
 #include "config/StoreConnections.h"
 #include "db/DbError.h"
+#include "state/AppState.h"
 
 namespace dt::cli {
 
-std::unique_ptr<db::Connection> CliContext::openConnection(bool remote) {
+std::optional<int> CliContext::answerCommandLine(const Command& command, const QString& problem,
+                                                 bool help) {
+  if (!problem.isEmpty()) {
+    fail(problem);
+    return kExitUsage;
+  }
+  if (help) {
+    m_out << command.usage;
+    return kExitOk;
+  }
+  return std::nullopt;
+}
+
+config::Settings CliContext::settings() const {
   if (!config::configFileExists(m_configPath)) {
     throw config::ConfigError(QStringLiteral("configuration file not found: ") + m_configPath);
   }
-  const config::Settings settings = config::readSettings(m_configPath);
+  return config::readSettings(m_configPath);
+}
+
+void CliContext::prepareState(state::AppState& state) const {
+  state.configPath = m_configPath;
+  // Without a window the invoice key test is always on, as it is once the window shows.
+  state.checkInvoiceKeys = true;
+}
+
+std::unique_ptr<db::Connection> CliContext::openConnection(bool remote) {
+  const config::Settings settings = this->settings();
   auto connection = std::make_unique<db::Connection>(
       remote ? config::remoteConnectionSettings(settings, m_configPath)
              : config::localConnectionSettings(settings, m_configPath));

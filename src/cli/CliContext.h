@@ -1,13 +1,21 @@
 #pragma once
 
+#include "config/Settings.h"
 #include "db/Connection.h"
 
 #include <QString>
 #include <QTextStream>
 #include <functional>
 #include <memory>
+#include <optional>
+
+namespace dt::state {
+class AppState;
+}
 
 namespace dt::cli {
+
+struct Command;
 
 // What every subcommand works with: the configuration file chosen on the command line
 // and the two output streams.
@@ -19,6 +27,19 @@ class CliContext {
   const QString& configPath() const { return m_configPath; }
   QTextStream& out() { return m_out; }
   QTextStream& err() { return m_err; }
+
+  // The opening every command shares, once it has read its arguments: a problem with the
+  // command line ends the command with the message and kExitUsage, a request for help with
+  // the command's usage and kExitOk. nullopt when the command goes on.
+  std::optional<int> answerCommandLine(const Command& command, const QString& problem, bool help);
+
+  // The settings of the configuration file. Throws config::ConfigError when the file is
+  // missing or unreadable.
+  config::Settings settings() const;
+
+  // The process state of a command that runs the program's work: the configuration file,
+  // and the invoice key test on, as it is once the window shows.
+  void prepareState(state::AppState& state) const;
 
   // Opens the local connection of the configuration (the remote one when `remote`).
   // Throws config::ConfigError when the file is missing or unreadable, db::DbError when

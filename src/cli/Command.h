@@ -22,6 +22,9 @@ struct Command {
   std::function<int(CliContext& context, const QStringList& args)> run;
 };
 
+// Whether the arguments ask for the command's help (--help or -h anywhere among them).
+bool asksForHelp(const QStringList& args);
+
 // Every subcommand, in the order the help lists them.
 const std::vector<Command>& commandTable();
 

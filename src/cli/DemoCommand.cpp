@@ -94,14 +94,7 @@ void report(QTextStream& out, const demo::DemoResult& r) {
 int runDemo(CliContext& context, const QStringList& args) {
   DemoArgs d;
   const QString problem = parse(args, d);
-  if (!problem.isEmpty()) {
-    context.fail(problem);
-    return kExitUsage;
-  }
-  if (d.help) {
-    context.out() << demoCommand().usage;
-    return kExitOk;
-  }
+  if (auto done = context.answerCommandLine(demoCommand(), problem, d.help)) return *done;
   return context.guarded([&] { report(context.out(), demo::DemoStore(d.options).create()); });
 }
 

@@ -2,9 +2,6 @@
 #include "cli/Command.h"
 #include "clock/ServerClock.h"
 #include "clock/SystemClockSetter.h"
-#include "config/ConfigError.h"
-#include "config/ConfigPath.h"
-#include "config/SettingsReader.h"
 #include "scheduler/ErrorBox.h"
 #include "scheduler/TaskRegistry.h"
 #include "scheduler/TaskRunner.h"
@@ -78,13 +75,9 @@ QString parse(const QStringList& args, RunOptions& o) {
 
 // The state as the program's start-up leaves it: configuration read and applied, the
 // local connection open, the key test on.
-void prepare(state::AppState& state, const QString& configPath) {
-  if (!config::configFileExists(configPath)) {
-    throw config::ConfigError(QStringLiteral("configuration file not found: ") + configPath);
-  }
-  state.configPath = configPath;
-  state.settings = config::readSettings(configPath);
-  state.checkInvoiceKeys = true;
+void prepare(state::AppState& state, const CliContext& context) {
+  context.prepareState(state);
+  state.settings = context.settings();
   state.local.setSettings(state.localSettings());
   state.local.open();
   // The program's start time from the server: the upload archives under its date.
@@ -94,14 +87,7 @@ void prepare(state::AppState& state, const QString& configPath) {
 int runTask(CliContext& context, const QStringList& args) {
   RunOptions o;
   const QString problem = parse(args, o);
-  if (!problem.isEmpty()) {
-    context.fail(problem);
-    return kExitUsage;
-  }
-  if (o.help) {
-    context.out() << runCommand().usage;
-    return kExitOk;
-  }
+  if (auto done = context.answerCommandLine(runCommand(), problem, o.help)) return *done;
   const std::unique_ptr<clock::SystemClockSetter> clock =
       o.now && !o.noClock ? clock::makePlatformClockSetter() : nullptr;
   scheduler::TaskRegistry registry;
@@ -114,7 +100,7 @@ int runTask(CliContext& context, const QStringList& args) {
   StderrOperator op(context.err());
   state::AppState state(op, status);
   try {
-    prepare(state, context.configPath());
+    prepare(state, context);
     if (!o.now) {
       scheduler::executeTask(state, registry, o.code);
     } else if (!scheduler::runNow(state, registry, o.code)) {

@@ -1,20 +1,17 @@
 #include "cli/CliContext.h"
 #include "cli/Command.h"
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 
 namespace dt::cli {
 
 namespace {
 
 int runSchema(CliContext& context, const QStringList& args) {
-  if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-    context.out() << schemaCommand().usage;
-    return kExitOk;
-  }
-  if (!args.isEmpty()) {
-    context.fail(QStringLiteral("schema: unexpected argument: ") + args.first());
-    return kExitUsage;
-  }
+  const bool help = asksForHelp(args);
+  const QString problem = help || args.isEmpty()
+                              ? QString()
+                              : QStringLiteral("schema: unexpected argument: ") + args.first();
+  if (auto done = context.answerCommandLine(schemaCommand(), problem, help)) return *done;
   return context.guarded([&] {
     std::unique_ptr<db::Connection> local = context.openConnection(false);
     QStringList changes;
@@ -23,7 +20,7 @@ int runSchema(CliContext& context, const QStringList& args) {
         changes << sql.simplified();
       }
     });
-    schema::ChkTable(*local);
+    schema::createOrUpgradeTables(*local);
     for (const QString& c : changes) context.out() << c << '\n';
     context.out() << "schema: " << changes.size() << " statement(s) run" << Qt::endl;
   });

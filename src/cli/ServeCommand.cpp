@@ -68,9 +68,7 @@ int serve(CliContext& context, const ServeOptions& options) {
   ServeOperatorChannel op(log);
   ServeStatusOutput status(log);
   state::AppState state(op, status);
-  state.configPath = context.configPath();
-  // Without a window the invoice key test is always on, as it is once the window shows.
-  state.checkInvoiceKeys = true;
+  context.prepareState(state);
   const std::unique_ptr<clock::SystemClockSetter> clock =
       options.noClock ? nullptr : clock::makePlatformClockSetter();
   scheduler::ErrorBox errors(op);
@@ -102,16 +100,10 @@ int serve(CliContext& context, const ServeOptions& options) {
 }
 
 int runServe(CliContext& context, const QStringList& args) {
-  if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-    context.out() << serveCommand().usage;
-    return kExitOk;
-  }
+  const bool help = asksForHelp(args);
   ServeOptions options;
-  const QString problem = parseServeOptions(args, options);
-  if (!problem.isEmpty()) {
-    context.fail(problem);
-    return kExitUsage;
-  }
+  const QString problem = help ? QString() : parseServeOptions(args, options);
+  if (auto done = context.answerCommandLine(serveCommand(), problem, help)) return *done;
   return serve(context, options);
 }
 

@@ -52,14 +52,7 @@ QStringList batchesOf(const QString& script) {
 int runSql(CliContext& context, const QStringList& args) {
   SqlOptions o;
   const QString problem = parse(args, o);
-  if (!problem.isEmpty()) {
-    context.fail(problem);
-    return kExitUsage;
-  }
-  if (o.help) {
-    context.out() << sqlCommand().usage;
-    return kExitOk;
-  }
+  if (auto done = context.answerCommandLine(sqlCommand(), problem, o.help)) return *done;
   QString script = o.text;
   if (!o.file.isEmpty()) {
     QFile file(o.file);

@@ -9,7 +9,8 @@
 #include "db/RowInsert.h"
 #include "demo/DemoError.h"
 #include "demo/PosSchema.h"
-#include "schema/ChkTable.h"
+#include "scheduler/TaskCodes.h"
+#include "schema/ProgramTables.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,13 +41,6 @@ void createPosTables(db::Connection& db) {
 }
 
 }  // namespace
-
-const QStringList& DemoStore::taskCodes() {
-  static const QStringList codes = {QStringLiteral("INVC0401"), QStringLiteral("INVC0501"),
-                                    QStringLiteral("INVC0701"), QStringLiteral("INVD0401"),
-                                    QStringLiteral("INVD0501"), QStringLiteral("INVUPLOAD")};
-  return codes;
-}
 
 DemoStore::DemoStore(DemoOptions options) : m_options(std::move(options)) {
   m_options.dir = QDir(m_options.dir).absolutePath();
@@ -150,7 +144,7 @@ void DemoStore::buildLocal(DemoResult& result) {
   const config::Settings config = config::readSettings(configPath);
   db::Connection local;
   openEmbedded(local, config::localConnectionSettings(config, configPath));
-  schema::ChkTable(local);
+  schema::createOrUpgradeTables(local);
   createPosTables(local);
   einvoice::InvoiceKeySettings keys;
   keys.keyHex = config.eInvKey;
@@ -170,11 +164,11 @@ void DemoStore::buildRemote() {
   DemoSales(remote, {config.stno, config.macid}, m_options.day, m_options.seed, {}).addMasterData();
 }
 
-// One row per task, due all day on every day of the week at every tick, for this store
-// and machine.
+// One row per standard task, in the table's order, due all day on every day of the week at
+// every tick, for this store and machine.
 int DemoStore::addSchedule(db::Connection& local) {
   int seq = 0;
-  for (const QString& code : taskCodes()) {
+  for (const QString& code : scheduler::standardTaskCodes()) {
     ++seq;
     std::vector<std::pair<QString, QVariant>> row = {
         {"macid", m_options.macid},

@@ -48,9 +48,6 @@ class DemoStore {
   static constexpr char kEInvDir[] = "einvoice";
   static constexpr char kFtpPath[] = "einvoice";  // base directory on the FTP server
 
-  // The six tasks in the order the runner works them off on one pass.
-  static const QStringList& taskCodes();
-
   explicit DemoStore(DemoOptions options);
 
   // Raises DemoError when the folder already holds a demo store and force is off, or when

@@ -145,8 +145,6 @@ C0401Record C0401Record::fromRow(const db::Rowset& rows) {
   return r;
 }
 
-QString C0401Record::keyText() const { return trimValue(invno) + trimValue(radm); }
-
 QString c0401TaxType(const std::vector<C0401Line>& lines, double amt) {
   if (wholeAmount(amt) <= 0) return QStringLiteral("1");
   bool taxFree = false;

@@ -62,8 +62,6 @@ struct C0401Record {
 
   // Reads the current row of the main selection.
   static C0401Record fromRow(const db::Rowset& rows);
-  // The text the invoice key must decrypt to: invno trimmed followed by radm trimmed.
-  QString keyText() const;
 };
 
 // The invoice's TaxType: "9" for tax-free and taxable lines together, "3" for tax-free

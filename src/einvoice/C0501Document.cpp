@@ -22,8 +22,6 @@ C0501Record C0501Record::fromRow(const db::Rowset& rows) {
   return r;
 }
 
-QString C0501Record::keyText() const { return trimValue(invno) + trimValue(radm); }
-
 QByteArray buildC0501Document(const C0501Record& r, MigVersion version) {
   MigDocument doc(MessageType::C0501, version);
   const auto root = doc.root();

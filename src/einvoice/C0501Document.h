@@ -27,8 +27,6 @@ struct C0501Record {
   QString Ikey;
 
   static C0501Record fromRow(const db::Rowset& rows);
-  // invno trimmed followed by radm trimmed.
-  QString keyText() const;
 };
 
 // The C0501 (F0501) document. A NULL invoice date or cancellation time raises MigDataError.

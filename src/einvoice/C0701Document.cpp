@@ -21,8 +21,6 @@ C0701Record C0701Record::fromRow(const db::Rowset& rows) {
   return r;
 }
 
-QString C0701Record::keyText() const { return trimValue(invno) + trimValue(radm); }
-
 QByteArray buildC0701Document(const C0701Record& r, MigVersion version) {
   MigDocument doc(MessageType::C0701, version);
   const auto root = doc.root();

@@ -26,8 +26,6 @@ struct C0701Record {
   QString Ikey;
 
   static C0701Record fromRow(const db::Rowset& rows);
-  // invno trimmed followed by radm trimmed.
-  QString keyText() const;
 };
 
 // The C0701 (F0701) document. A NULL sale date or void time raises MigDataError.

@@ -88,8 +88,6 @@ D0401Record D0401Record::fromRow(const db::Rowset& rows) {
   return r;
 }
 
-QString D0401Record::keyText() const { return trimValue(invno) + trimValue(radm); }
-
 QByteArray buildD0401Document(const D0401Record& allowance, const std::vector<D0401Line>& lines,
                               MigVersion version) {
   MigDocument doc(MessageType::D0401, version);

@@ -55,8 +55,6 @@ struct D0401Record {
   QString Ikey;
 
   static D0401Record fromRow(const db::Rowset& rows);
-  // The allowed invoice's invno trimmed followed by its radm trimmed.
-  QString keyText() const;
 };
 
 // The D0401 (G0401) document. A NULL allowance or invoice date raises MigDataError.

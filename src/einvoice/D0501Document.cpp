@@ -28,8 +28,6 @@ D0501Record D0501Record::fromRow(const db::Rowset& rows) {
   return r;
 }
 
-QString D0501Record::keyText() const { return trimValue(invno) + trimValue(radm); }
-
 QByteArray buildD0501Document(const D0501Record& r, MigVersion version) {
   MigDocument doc(MessageType::D0501, version);
   const auto root = doc.root();

@@ -33,8 +33,6 @@ struct D0501Record {
   QString Ikey;
 
   static D0501Record fromRow(const db::Rowset& rows);
-  // The allowed invoice's invno trimmed followed by its radm trimmed.
-  QString keyText() const;
 };
 
 // The D0501 (G0501) document. A NULL allowance date or cancellation time raises

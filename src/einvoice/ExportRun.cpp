@@ -5,8 +5,8 @@
 #include "einvoice/MigDataError.h"
 #include "einvoice/MigFiles.h"
 #include "einvoice/MigValues.h"
+#include "logs/DocumentLog.h"
 #include "logs/InvoiceLog.h"
-#include "logs/SheetLog.h"
 #include "state/AppState.h"
 
 #include <QDir>
@@ -21,8 +21,6 @@ namespace {
 constexpr int kQueryTimeoutSeconds = 600;
 
 const QString kErrorSheet = QStringLiteral("Error");
-const QString kErrorDir = QStringLiteral("9");
-const QString kRefused = QStringLiteral("2");
 
 QString refusalRemark(const MigDataError& e) {
   return e.kind() == MigDataError::Kind::MissingDate ? QStringLiteral("日期空白")
@@ -33,7 +31,8 @@ QString refusalRemark(const MigDataError& e) {
 
 bool ensureTypeDirectory(state::AppState& app, const QString& typeDir) {
   if (app.settings.eInvPath.isEmpty() || !QFileInfo(app.settings.eInvPath).isDir()) {
-    logs::savesheetlog(app, kErrorSheet, kErrorDir, QStringLiteral("找不到電子發票產檔目錄"));
+    logs::writeDocumentLog(app, kErrorSheet, logs::DocumentEvent::Error,
+                           QStringLiteral("找不到電子發票產檔目錄"));
     return false;
   }
   const QDir root(app.settings.eInvPath);
@@ -70,8 +69,13 @@ void ExportRun::run(const QString& mainSelection, const RecordSteps& steps) {
   try {
     walk(rows, steps);
   } catch (const std::exception&) {
-    logs::savesheetlog(m_app, kErrorSheet, kErrorDir, m_type + QStringLiteral("產檔錯誤"));
+    logRunError();
   }
+}
+
+void ExportRun::logRunError() {
+  logs::writeDocumentLog(m_app, kErrorSheet, logs::DocumentEvent::Error,
+                         m_type + QStringLiteral("產檔錯誤"));
 }
 
 void ExportRun::walk(db::Rowset& rows, const RecordSteps& steps) {
@@ -94,8 +98,12 @@ db::Rowset ExportRun::select(const QString& sql) {
 }
 
 void ExportRun::refuse(const QString& invno, const QString& remark) {
-  logs::saveInvUPLog(m_app, m_app.settings.stno, QStringLiteral("Verify"), trimValue(invno), m_type,
-                     QString(), kRefused, remark);
+  logs::addInvoiceLogRow(m_app, {.store = m_app.settings.stno,
+                                 .saleNumber = QStringLiteral("Verify"),
+                                 .invoiceNumber = trimValue(invno),
+                                 .messageType = m_type,
+                                 .status = logs::InvoiceLogStatus::Refused,
+                                 .remark = remark});
 }
 
 bool ExportRun::keyPasses(const QString& ikey, const QString& keyText, const QString& invno) {
@@ -123,15 +131,19 @@ void ExportRun::deliver(const ExportTarget& target, const std::function<QByteArr
 
 void ExportRun::markAndLog(const ExportTarget& target, const QString& markSql,
                            const QString& fileName, const QString& path) {
-  const logs::InvoiceLogEntry written{
-      trimValue(target.stno), trimValue(target.salno),   trimValue(target.invno), m_type, fileName,
-      QStringLiteral("1"),    QStringLiteral("產檔成功")};
+  const logs::InvoiceLogEntry written{.store = trimValue(target.stno),
+                                      .saleNumber = trimValue(target.salno),
+                                      .invoiceNumber = trimValue(target.invno),
+                                      .messageType = m_type,
+                                      .fileName = fileName,
+                                      .status = logs::InvoiceLogStatus::Done,
+                                      .remark = QStringLiteral("產檔成功")};
   bool logFailed = false;
   try {
     db::Transaction transaction(m_app.local);
     m_app.local.execute(markSql, {}, kQueryTimeoutSeconds);
     logFailed = true;
-    logs::insertInvUPLog(m_app, written);
+    logs::insertInvoiceLogRow(m_app, written);
     logFailed = false;
     transaction.commit();
   } catch (const db::DbError&) {
@@ -140,9 +152,9 @@ void ExportRun::markAndLog(const ExportTarget& target, const QString& markSql,
     // that they are kept.
     QFile::remove(path);
     if (logFailed) {
-      logs::reportInvUPLogFailure(m_app, written.vInvno);
+      logs::reportInvoiceLogFailure(m_app, written.invoiceNumber);
     } else {
-      logs::savesheetlog(m_app, kErrorSheet, kErrorDir, m_type + QStringLiteral("產檔錯誤"));
+      logRunError();
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Rowset.h"
+#include "einvoice/InvoiceKey.h"
 #include "einvoice/MessageType.h"
 
 #include <QByteArray>
@@ -50,9 +51,13 @@ class ExportRun {
   // A selection on the local connection with the run's time-out.
   db::Rowset select(const QString& sql);
 
-  // The key test while checkInvoiceKeys is on. On failure the "驗證失敗" row is written and false
+  // The key test of a record of the main selection while blVerify is on: its Ikey must
+  // decrypt to its invoiceKeyText. On failure the "驗證失敗" row is written and false
   // returned; the record stays due.
-  bool keyPasses(const QString& ikey, const QString& keyText, const QString& invno);
+  template <class Record>
+  bool keyPasses(const Record& r) {
+    return keyPasses(r.Ikey, invoiceKeyText(r.invno, r.radm), r.invno);
+  }
 
   // Builds and writes the record's file and marks the record with its written-row.
   // Values that cannot become a file name skip the record ("檔名不合法"). The mark and the
@@ -62,9 +67,12 @@ class ExportRun {
                const QString& markSql);
 
  private:
+  bool keyPasses(const QString& ikey, const QString& keyText, const QString& invno);
   bool start();
   void walk(db::Rowset& rows, const RecordSteps& steps);
   void refuse(const QString& invno, const QString& remark);
+  // The document-log row of an error that ends the run or a record: "<type>產檔錯誤".
+  void logRunError();
   void markAndLog(const ExportTarget& target, const QString& markSql, const QString& fileName,
                   const QString& path);
 

@@ -2,6 +2,7 @@
 
 #include "einvoice/AesBlockCipher.h"
 #include "einvoice/Base64.h"
+#include "einvoice/MigValues.h"
 
 namespace dt::einvoice {
 
@@ -113,6 +114,10 @@ bool invoiceKeyMatches(const QString& key, const QString& expected,
   const QByteArray plain =
       decryptInvoiceKey(key.toUtf8(), settings.keyHex.toLatin1(), settings.vector.toLatin1());
   return trimmedBytes(plain) == expected.toUtf8();
+}
+
+QString invoiceKeyText(const QString& invno, const QString& radm) {
+  return trimValue(invno) + trimValue(radm);
 }
 
 }  // namespace dt::einvoice

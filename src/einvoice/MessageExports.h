@@ -1,5 +1,7 @@
 #pragma once
 
+#include "einvoice/MessageType.h"
+
 #include <QString>
 
 namespace dt::state {
@@ -23,5 +25,9 @@ void exportVoids(state::AppState& app, const QString& taskCode);
 void exportAllowances(state::AppState& app, const QString& taskCode);
 // D0501 (G0501): cancelled allowances whose D0401 is written.
 void exportAllowanceCancellations(state::AppState& app, const QString& taskCode);
+
+// The routine above that exports `type`.
+using ExportRoutine = void (*)(state::AppState& app, const QString& sACT);
+ExportRoutine exportRoutine(MessageType type);
 
 }  // namespace dt::einvoice

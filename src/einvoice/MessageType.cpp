@@ -44,17 +44,6 @@ std::optional<MigVersion> parseMigVersion(const QString& text) {
   return std::nullopt;
 }
 
-QString taskCode(MessageType type) {
-  return QStringLiteral("INV") + typeText(type, MigVersion::V31);
-}
-
-std::optional<MessageType> messageTypeOfTaskCode(const QString& code) {
-  for (MessageType type : kAllMessageTypes) {
-    if (taskCode(type) == code) return type;
-  }
-  return std::nullopt;
-}
-
 QString rootElementName(MessageType type) { return QString::fromLatin1(namesOf(type).root); }
 
 QString namespaceUri(MessageType type, MigVersion version) {

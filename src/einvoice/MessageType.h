@@ -26,11 +26,6 @@ QString versionText(MigVersion version);
 // Reads "3.1" or "4.1" (blanks around it ignored); anything else gives nullopt.
 std::optional<MigVersion> parseMigVersion(const QString& text);
 
-// The task code of the export: "INVC0401" ... (the same under both versions).
-QString taskCode(MessageType type);
-// The message of a task code ("INVC0401" ... "INVD0501"); nullopt for any other text.
-std::optional<MessageType> messageTypeOfTaskCode(const QString& code);
-
 // Root element: Invoice, CancelInvoice, VoidInvoice, Allowance, CancelAllowance.
 QString rootElementName(MessageType type);
 // "urn:GEINV:eInvoiceMessage:C0401:3.1" and likewise.

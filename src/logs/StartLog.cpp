@@ -33,7 +33,7 @@ void writeStartRow(state::AppState& app, const QString& str, const QStringList& 
 
 }  // namespace
 
-void SaveFirstLog(state::AppState& app, const QString& str, const StartLogPlatform& platform) {
+void writeStartLog(state::AppState& app, const QString& str, const StartLogPlatform& platform) {
   if (app.configPath.isEmpty() || !config::configFileExists(app.configPath)) return;
   if (!app.local.isOpen()) return;
   // The start log must never stop a start: whatever fails here is dropped silently.
@@ -43,7 +43,7 @@ void SaveFirstLog(state::AppState& app, const QString& str, const StartLogPlatfo
     db::Rowset now = app.local.query(QStringLiteral("select getdate() as systime "));
     now.first();
     const QDateTime serverTime = now.value(QStringLiteral("systime")).toDateTime();
-    if (app.settings.setClock && platform.setClientTime) platform.setClientTime(serverTime);
+    if (app.settings.setClock && platform.setComputerClock) platform.setComputerClock(serverTime);
     app.serverStartTime = serverTime;
     writeStartRow(app, str, addresses, serverTime);
   } catch (...) {

@@ -15,7 +15,7 @@ struct StartLogPlatform {
   std::function<QStringList()> localAddresses;
   // Sets the computer's clock to a server time. Called only while the clock switch
   // (AppState::setClock) is on; left empty, the clock is never touched.
-  std::function<void(const QDateTime&)> setClientTime;
+  std::function<void(const QDateTime&)> setComputerClock;
 
   // The network stack's IPv4 list and no clock setting.
   static StartLogPlatform standard();
@@ -26,7 +26,7 @@ struct StartLogPlatform {
 // time as AppState::serverStartTime. Does nothing without a configuration file or with the
 // local connection closed. Reports nothing: any error ends it where it happened, and what
 // was done before stays done (the clock may be set without a start row).
-void SaveFirstLog(state::AppState& app, const QString& str,
-                  const StartLogPlatform& platform = StartLogPlatform::standard());
+void writeStartLog(state::AppState& app, const QString& str,
+                   const StartLogPlatform& platform = StartLogPlatform::standard());
 
 }  // namespace dt::logs

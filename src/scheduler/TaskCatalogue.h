@@ -1,23 +1,24 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <array>
 
 namespace dt::scheduler {
 
-// The task catalogue of the main window: task-type names s_data[1..10] and, for each type,
-// up to 30 entries s_data2[type][1..30], each "code,description". Index 0 is unused so
-// that the numbers read as the program counts them; empty texts are unused entries.
+// The task catalogue of the schedule editor: the names of the task groups, groupNames[1..10],
+// and for each group up to 30 entries, entries[group][1..30], each "code,caption". Index 0
+// is unused so that the numbers read as the schedule rows store them (idx_tp, idx_da);
+// empty texts are unused places.
 struct TaskCatalogue {
-  std::array<QString, 11> s_data;
-  std::array<std::array<QString, 31>, 11> s_data2;
+  std::array<QString, 11> groupNames;
+  std::array<std::array<QString, 31>, 11> entries;
 };
 
-// The catalogue as the program fills it at start-up.
-TaskCatalogue SetSelectData();
+// The group of the e-invoice tasks, whose entries are the standard tasks in their order.
+inline constexpr int kInvoiceTaskGroup = 5;
 
-// The task codes the dispatch knows, in the order it compares them.
-const QStringList& taskCodes();
+// The catalogue the program lists: four groups without entries of their own and the
+// e-invoice group with the standard tasks (see TaskCodes.h).
+TaskCatalogue standardCatalogue();
 
 }  // namespace dt::scheduler

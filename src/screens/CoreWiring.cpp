@@ -36,8 +36,8 @@ void CoreWiring::listTaskTypes() {
   const scheduler::TaskCatalogue& catalogue = m_startup.catalogue();
   QList<std::pair<int, QString>> types;
   for (int i = 1; i <= 10; ++i) {
-    if (!catalogue.s_data[i].isEmpty()) {
-      types.append({i, catalogue.s_data[i]});
+    if (!catalogue.groupNames[i].isEmpty()) {
+      types.append({i, catalogue.groupNames[i]});
     }
   }
   m_window.scheduleEditor().setCatalogue(catalogue);

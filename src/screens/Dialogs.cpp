@@ -17,8 +17,8 @@ Dialogs::Dialogs(MainWindow& window, CoreWiring& core, const QStringList& argume
   state::AppState& state = window.state();
   const startup::Startup::Hooks startup = core.startupHooks();
   ParametersDialog::Hooks parmHooks;
-  parmHooks.createOrUpgradeTables = startup.chkTable;
-  parmHooks.writeStartLog = startup.saveFirstLog;
+  parmHooks.createOrUpgradeTables = startup.createOrUpgradeTables;
+  parmHooks.writeStartLog = startup.writeStartLog;
   parmHooks.setTitle = [&window](const QString& title) { window.setWindowTitle(title); };
   const auto errorBox = [&core](const QString& text) { core.errors().report(text); };
 

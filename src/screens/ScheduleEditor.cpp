@@ -3,7 +3,9 @@
 #include "clock/ServerClock.h"
 #include "common/TextRules.h"
 #include "db/SqlText.h"
+#include "einvoice/TestRecordStatements.h"
 #include "scheduler/Scheduler.h"
+#include "scheduler/TaskCodes.h"
 #include "screens/ScheduleRules.h"
 #include "state/AppState.h"
 
@@ -28,8 +30,8 @@ ScheduleEditor::DataItem splitEntry(const QString& entry) {
 
 // The data items whose rows make test records (the test-record box beside the timer field).
 bool makesTestRecords(const QString& code) {
-  return code == QLatin1String("INVC0701") || code == QLatin1String("INVD0401") ||
-         code == QLatin1String("INVD0501");
+  const std::optional<einvoice::MessageType> type = scheduler::exportedMessage(code);
+  return type && einvoice::hasTestRecord(*type);
 }
 
 // Whether typing `typed` over `current` changes nothing: an empty cell equals an empty text
@@ -55,7 +57,7 @@ QList<ScheduleEditor::DataItem> ScheduleEditor::firstDataItems() {
 }
 
 ScheduleEditor::ScheduleEditor(state::AppState& state)
-    : m_state(state), m_catalogue(scheduler::SetSelectData()), m_items(firstDataItems()) {}
+    : m_state(state), m_catalogue(scheduler::standardCatalogue()), m_items(firstDataItems()) {}
 
 void ScheduleEditor::setTaskTypes(const QList<TaskType>& types) {
   m_types = types;
@@ -92,8 +94,8 @@ void ScheduleEditor::chooseTaskType(int index) {
 }
 
 void ScheduleEditor::fillDataItems(int typeValue) {
-  if (typeValue < 1 || typeValue >= static_cast<int>(m_catalogue.s_data2.size())) return;
-  const auto& entries = m_catalogue.s_data2[static_cast<std::size_t>(typeValue)];
+  if (typeValue < 1 || typeValue >= static_cast<int>(m_catalogue.entries.size())) return;
+  const auto& entries = m_catalogue.entries[static_cast<std::size_t>(typeValue)];
   for (std::size_t i = 1; i < entries.size(); ++i) {
     if (!entries[i].isEmpty()) m_items.append(splitEntry(entries[i]));
   }

@@ -3,14 +3,14 @@
 #include "clock/ServerClock.h"
 #include "clock/SystemClockSetter.h"
 #include "logs/StartLog.h"
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 #include "state/AppState.h"
 
 namespace dt::startup {
 
 Startup::Hooks standardStartupHooks(state::AppState& state, clock::SystemClockSetter* clock) {
   Startup::Hooks hooks;
-  hooks.chkTable = [](db::Connection& local) { schema::ChkTable(local); };
+  hooks.createOrUpgradeTables = [](db::Connection& local) { schema::createOrUpgradeTables(local); };
   if (clock) {
     // The setting is looked at when the clock is due, not now: the start-up sequence reads
     // it from the configuration file after the hooks have been made.
@@ -18,11 +18,11 @@ Startup::Hooks standardStartupHooks(state::AppState& state, clock::SystemClockSe
       clock::setComputerClock(serverTime, *clock, state.settings.setClock);
     };
   }
-  hooks.saveFirstLog = [setComputerClock = hooks.setComputerClock](state::AppState& app,
-                                                                   const QString& str) {
+  hooks.writeStartLog = [setComputerClock = hooks.setComputerClock](state::AppState& app,
+                                                                    const QString& str) {
     logs::StartLogPlatform platform = logs::StartLogPlatform::standard();
-    platform.setClientTime = setComputerClock;
-    logs::SaveFirstLog(app, str, platform);
+    platform.setComputerClock = setComputerClock;
+    logs::writeStartLog(app, str, platform);
   };
   return hooks;
 }

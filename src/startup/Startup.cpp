@@ -35,8 +35,8 @@ Startup::Outcome Startup::run() {
       outcome = Outcome::ConfigIncomplete;
       return;
     }
-    if (m_hooks.chkTable) m_hooks.chkTable(m_state.local);
-    if (m_hooks.saveFirstLog) m_hooks.saveFirstLog(m_state, QString());
+    if (m_hooks.createOrUpgradeTables) m_hooks.createOrUpgradeTables(m_state.local);
+    if (m_hooks.writeStartLog) m_hooks.writeStartLog(m_state, QString());
     if (m_state.local.isOpen()) m_state.local.close();
     outcome = Outcome::Completed;
   });
@@ -58,7 +58,7 @@ Startup::Outcome Startup::readConfiguration() {
     m_state.op.warning(missing);
     return Outcome::ConfigIncomplete;
   }
-  m_catalogue = scheduler::SetSelectData();
+  m_catalogue = scheduler::standardCatalogue();
   m_state.startUpStepTimer.start();
   m_state.runnerTimer.start();
   if (!m_state.local.isOpen()) {
@@ -100,7 +100,7 @@ void Startup::startScheduler() {
     }
     m_state.scheduleTimer.setInterval(minutes * 60000);
   }
-  if (m_hooks.chkTable) m_hooks.chkTable(m_state.local);
+  if (m_hooks.createOrUpgradeTables) m_hooks.createOrUpgradeTables(m_state.local);
   m_scheduler.pauseOrResume();
 }
 

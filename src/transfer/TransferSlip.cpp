@@ -2,7 +2,7 @@
 
 #include "clock/ServerClock.h"
 #include "common/TextRules.h"
-#include "logs/SheetLog.h"
+#include "logs/DocumentLog.h"
 #include "state/AppState.h"
 #include "transfer/SlipCopies.h"
 #include "transfer/TransferRequest.h"
@@ -35,7 +35,8 @@ void run(state::AppState& app, const SlipCopy& copy) {
         app.remote.openDataset(copy.table, targetSelection(copy.table, copy.keys, rows));
     copyRow(rows, target, copy.missing);
     if (copy.logsSheet) {
-      logs::savesheetlog(app, rows.text(QStringLiteral("salno")), QStringLiteral("1"), QString());
+      logs::writeDocumentLog(app, rows.text(QStringLiteral("salno")),
+                             logs::DocumentEvent::DocumentSent, QString());
     }
     app.processPendingEvents();
   }

@@ -1,9 +1,7 @@
 #include "upload/UploadRun.h"
 
-#include "db/Connection.h"
-#include "db/SqlText.h"
+#include "logs/DocumentLog.h"
 #include "logs/InvoiceLog.h"
-#include "logs/SheetLog.h"
 #include "state/AppState.h"
 #include "upload/FtpClient.h"
 #include "upload/MinutesBefore.h"
@@ -16,7 +14,6 @@ namespace dt::upload {
 
 namespace {
 
-const QString kStatusTable = QStringLiteral("s_dtlog");
 // The invoice log keeps at most this much of a file name.
 constexpr int kLogNameLength = 100;
 // The document log's sheet and remark columns.
@@ -51,37 +48,16 @@ bool UploadRun::run() {
 }
 
 void UploadRun::openStatusRow() {
-  const QString sql = QStringLiteral("select * from s_dtlog where stno='") +
-                      db::sqlEscape(m_app.settings.stno) + QStringLiteral("'") +
-                      QStringLiteral(" and item=") + QStringLiteral("'") +
-                      db::sqlEscape(m_taskCode) + QStringLiteral("'");
-  m_status.emplace(m_app.local.openDataset(kStatusTable, sql));
-  if (m_status->rowCount() > 0) return;
-  m_status->append();
-  m_status->setValue(QStringLiteral("stno"), m_app.settings.stno);
-  m_status->setValue(QStringLiteral("item"), m_taskCode);
-  m_status->setValue(QStringLiteral("itmdsc"), QStringLiteral("電子發票上傳"));
-  m_status->setValue(QStringLiteral("trndt"), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
-  m_status->setValue(QStringLiteral("usrid"), QStringLiteral("app"));
-  m_status->setValue(QStringLiteral("entdt"), m_app.now());
-  m_status->post();
-  // Read back, so that the update at the end addresses the row by the number the database
-  // gave it.
-  m_status.emplace(m_app.local.openDataset(kStatusTable, sql));
+  m_status.emplace(m_app, m_taskCode, QStringLiteral("電子發票上傳"));
 }
 
 void UploadRun::updateStatusRow() {
-  m_status->first();
-  m_status->edit();
-  m_status->setValue(QStringLiteral("qty"), m_sent);
-  m_status->setValue(QStringLiteral("trndt"), minutesBefore(m_start, m_app.settings.prmin));
-  m_status->setValue(QStringLiteral("enddt"), m_app.now());
-  m_status->post();
+  m_status->finish(m_sent, minutesBefore(m_start, m_app.settings.prmin), m_app.now());
 }
 
 void UploadRun::missingDir(const QString& dir) {
-  logs::savesheetlog(
-      m_app, QStringLiteral("FTP_ERR"), QStringLiteral("8"),
+  logs::writeDocumentLog(
+      m_app, QStringLiteral("FTP_ERR"), logs::DocumentEvent::FtpDirectoryMissing,
       (QStringLiteral("FTP查無") + dir + QStringLiteral("目錄")).left(kRemarkLength));
 }
 
@@ -135,8 +111,8 @@ void UploadRun::uploadFile(const QString& type, const QDir& waiting, const QStri
     // Not a message file (Thumbs.db, a note left by someone): it stays, and the log says
     // which file is in the way.
     finishSentFile();
-    logs::savesheetlog(m_app, name.left(kSheetLength), QStringLiteral("8"),
-                       QStringLiteral("上傳檔名不合法"));
+    logs::writeDocumentLog(m_app, name.left(kSheetLength), logs::DocumentEvent::FtpDirectoryMissing,
+                           QStringLiteral("上傳檔名不合法"));
     return;
   }
   m_app.status.activity(QLatin1Char(' ') +
@@ -145,8 +121,12 @@ void UploadRun::uploadFile(const QString& type, const QDir& waiting, const QStri
   m_app.processPendingEvents();
   if (!isConfirmed(type, name, invno)) {
     finishSentFile();
-    logs::saveInvUPLog(m_app, m_app.settings.stno, QStringLiteral("Verify"), invno, type, QString(),
-                       QStringLiteral("2"), QStringLiteral("上傳驗證失敗"));
+    logs::addInvoiceLogRow(m_app, {.store = m_app.settings.stno,
+                                   .saleNumber = QStringLiteral("Verify"),
+                                   .invoiceNumber = invno,
+                                   .messageType = type,
+                                   .status = logs::InvoiceLogStatus::Refused,
+                                   .remark = QStringLiteral("上傳驗證失敗")});
     return;
   }
   sendFile(type, waiting.filePath(name), name, invno, following);
@@ -157,14 +137,14 @@ bool UploadRun::isConfirmed(const QString& type, const QString& name, const QStr
     return std::exchange(m_nextConfirmation, std::nullopt)->confirmed;
   }
   m_nextConfirmation.reset();
-  return logs::chkVoidInvNO(m_app, invno, type, logName(name).trimmed());
+  return logs::isFileConfirmedByWrittenRow(m_app, invno, type, logName(name).trimmed());
 }
 
 void UploadRun::confirmAhead(const QString& type, const QString& name) {
   const QString invno = invoiceNumberOf(name);
   if (invno.isEmpty()) return;
-  m_nextConfirmation =
-      Confirmation{name, logs::chkVoidInvNO(m_app, invno, type, logName(name).trimmed())};
+  m_nextConfirmation = Confirmation{
+      name, logs::isFileConfirmedByWrittenRow(m_app, invno, type, logName(name).trimmed())};
 }
 
 void UploadRun::sendFile(const QString& type, const QString& path, const QString& name,
@@ -180,8 +160,7 @@ void UploadRun::sendFile(const QString& type, const QString& path, const QString
     m_client.storeFile(path, name, overlap);
   } catch (const std::exception&) {
     finishSentFile();
-    logs::saveInvUPLog(m_app, m_app.settings.stno, QStringLiteral("up_error"), invno, type,
-                       QString(), QStringLiteral("3"), QStringLiteral("上傳失敗"));
+    logSendFailure(type, invno);
     return;
   }
   ++m_sent;
@@ -192,15 +171,28 @@ void UploadRun::finishSentFile() {
   if (!m_sentFile) return;
   const SentFile file = *std::exchange(m_sentFile, std::nullopt);
   try {
-    logs::saveInvUPLog(m_app, m_app.settings.stno, QStringLiteral("upload"), file.invno, file.type,
-                       logName(file.name), QStringLiteral("1"), QStringLiteral("上傳成功"));
+    logs::addInvoiceLogRow(m_app, {.store = m_app.settings.stno,
+                                   .saleNumber = QStringLiteral("upload"),
+                                   .invoiceNumber = file.invno,
+                                   .messageType = file.type,
+                                   .fileName = logName(file.name),
+                                   .status = logs::InvoiceLogStatus::Done,
+                                   .remark = QStringLiteral("上傳成功")});
     archiveSentFile(file.path,
                     QDir(m_app.settings.eInvPath).filePath(file.type + QStringLiteral("/BAK")),
                     archiveDay());
   } catch (const std::exception&) {
-    logs::saveInvUPLog(m_app, m_app.settings.stno, QStringLiteral("up_error"), file.invno,
-                       file.type, QString(), QStringLiteral("3"), QStringLiteral("上傳失敗"));
+    logSendFailure(file.type, file.invno);
   }
+}
+
+void UploadRun::logSendFailure(const QString& type, const QString& invno) {
+  logs::addInvoiceLogRow(m_app, {.store = m_app.settings.stno,
+                                 .saleNumber = QStringLiteral("up_error"),
+                                 .invoiceNumber = invno,
+                                 .messageType = type,
+                                 .status = logs::InvoiceLogStatus::Failed,
+                                 .remark = QStringLiteral("上傳失敗")});
 }
 
 QString UploadRun::archiveDay() const {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/Dataset.h"
 #include "einvoice/MessageType.h"
+#include "logs/StatusLog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -42,6 +42,7 @@ class UploadRun {
                 const QString& following);
   void finishSentFile();
   void missingDir(const QString& dir);
+  void logSendFailure(const QString& type, const QString& invno);
   QString archiveDay() const;
 
   state::AppState& m_app;
@@ -50,7 +51,7 @@ class UploadRun {
   einvoice::MigVersion m_version;
   QDateTime m_start;
   int m_sent = 0;
-  std::optional<db::Dataset> m_status;
+  std::optional<logs::TaskStatusRow> m_status;
 
   // A file the server has confirmed whose log entry and archiving are still to come: they are
   // done while the server works on the next file, or before anything else is logged.

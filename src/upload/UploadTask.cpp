@@ -1,6 +1,6 @@
 #include "upload/UploadTask.h"
 
-#include "logs/SheetLog.h"
+#include "logs/DocumentLog.h"
 #include "state/AppState.h"
 #include "upload/UploadRun.h"
 
@@ -49,8 +49,8 @@ bool InvoiceUpload::connect(state::AppState& app) {
   } catch (const FtpError&) {
     // The error's text stays out of the log: the row says what the operator can act on.
     ftp.abort();
-    logs::savesheetlog(app, QStringLiteral("Error"), QStringLiteral("9"),
-                       QStringLiteral("FTP連線失敗"));
+    logs::writeDocumentLog(app, QStringLiteral("Error"), logs::DocumentEvent::Error,
+                           QStringLiteral("FTP連線失敗"));
     return false;
   }
 }
@@ -58,8 +58,8 @@ bool InvoiceUpload::connect(state::AppState& app) {
 void InvoiceUpload::run(state::AppState& app, const QString& taskCode) {
   showStart(app);
   if (app.settings.eInvPath.isEmpty() || !QFileInfo(app.settings.eInvPath).isDir()) {
-    logs::savesheetlog(app, QStringLiteral("Error"), QStringLiteral("9"),
-                       QStringLiteral("找不到電子發票產檔目錄"));
+    logs::writeDocumentLog(app, QStringLiteral("Error"), logs::DocumentEvent::Error,
+                           QStringLiteral("找不到電子發票產檔目錄"));
     return;
   }
   if (!connect(app)) return;

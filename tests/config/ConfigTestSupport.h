@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/OperatorChannel.h"
+#include "support/Recorders.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -23,22 +23,32 @@ inline QByteArray readBytes(const QString& path) {
   return file.readAll();
 }
 
-// Records what the core tells the operator; confirm() answers with `answer`.
-class RecordingChannel : public state::OperatorChannel {
+// The shared operator recorder, with what the core told the operator also as (kind, text)
+// pairs of plain kind names ("warning", "error", "information", "confirm"); confirm()
+// answers with `answer`.
+class RecordingChannel : public dt::test::OperatorRecorder {
  public:
-  std::vector<std::pair<QString, QString>> messages;  // kind, text
-  bool answer = true;
+  RecordingChannel() {
+    duringMessage = [this](const Message& m) { messages.emplace_back(kindName(m.kind), m.text); };
+  }
 
-  void warning(const QString& text) override {
-    messages.emplace_back(QStringLiteral("warning"), text);
-  }
-  void error(const QString& text) override { messages.emplace_back(QStringLiteral("error"), text); }
-  void information(const QString& text) override {
-    messages.emplace_back(QStringLiteral("information"), text);
-  }
-  bool confirm(const QString& text) override {
-    messages.emplace_back(QStringLiteral("confirm"), text);
-    return answer;
+  // Hides the recorder's own list: these tests read the pairs.
+  std::vector<std::pair<QString, QString>> messages;
+  bool& answer = confirmAnswer;
+
+ private:
+  static QString kindName(Kind kind) {
+    switch (kind) {
+      case Kind::Warning:
+        return QStringLiteral("warning");
+      case Kind::Error:
+        return QStringLiteral("error");
+      case Kind::Information:
+        return QStringLiteral("information");
+      case Kind::Confirm:
+        return QStringLiteral("confirm");
+    }
+    return QString();
   }
 };
 

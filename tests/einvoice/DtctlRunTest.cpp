@@ -1,6 +1,6 @@
 #include "db/Connection.h"
 #include "fixtures/PosFixture.h"
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 
 #include "support/DtctlProcess.h"
 
@@ -38,7 +38,7 @@ class DtctlRun : public ::testing::Test {
   void makeDatabase(std::optional<QVariant> key = std::nullopt) {
     db::Connection c(fixtures::embeddedSettings(m_dir.filePath(QStringLiteral("local.db"))));
     c.open();
-    schema::ChkTable(c);
+    schema::createOrUpgradeTables(c);
     fixtures::PosFixture fx(c);
     fx.createTables();
     fx.addBasics();
@@ -112,7 +112,7 @@ TEST_F(DtctlRun, AnErrorThatEscapesTheTaskExitsWithOne) {
   // No point-of-sale tables: the main selection fails, which the export does not handle.
   db::Connection c(fixtures::embeddedSettings(m_dir.filePath(QStringLiteral("local.db"))));
   c.open();
-  schema::ChkTable(c);
+  schema::createOrUpgradeTables(c);
   c.close();
   const Outcome r = dtctl({QStringLiteral("run"), QStringLiteral("INVC0501")});
   EXPECT_EQ(r.exitCode, 1);

@@ -4,7 +4,7 @@
 #include "db/DbError.h"
 #include "einvoice/MessageExports.h"
 #include "fixtures/PosFixture.h"
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 #include "state/AppState.h"
 #include "support/Recorders.h"
 
@@ -49,7 +49,7 @@ class ExportTest : public ::testing::Test {
         fixtures::embeddedSettings(m_dir.filePath(QStringLiteral("pos.db")),
                                    [this] { return serverStart().addMSecs(++m_serverTicks); }));
     m_app.local.open();
-    schema::ChkTable(m_app.local);
+    schema::createOrUpgradeTables(m_app.local);
     m_fx.createTables();
     m_app.local.setStatementObserver([this](const QString& sql) {
       m_sent << sql;

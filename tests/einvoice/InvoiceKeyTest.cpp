@@ -87,6 +87,14 @@ TEST(InvoiceKey, WrongTextOrWrongKeyFails) {
   EXPECT_FALSE(invoiceKeyMatches(kPkcs7, kText, other));
 }
 
+// Every export's record is tested against its invoice number and random number, each with
+// the blanks and control characters around it removed, in that order.
+TEST(InvoiceKey, KeyTextIsInvoiceThenRandomNumberTrimmed) {
+  EXPECT_EQ(invoiceKeyText(QStringLiteral("AB12345678"), QStringLiteral("1234")), kText);
+  EXPECT_EQ(invoiceKeyText(QStringLiteral(" AB12345678  "), QStringLiteral("\t1234\r\n")), kText);
+  EXPECT_EQ(invoiceKeyText(QString(), QStringLiteral("1234 ")), QStringLiteral("1234"));
+}
+
 TEST(InvoiceKey, KeySizeFollowsTheKeyLength) {
   InvoiceKeySettings s;
   s.keyHex = kKey24;

@@ -5,6 +5,7 @@
 #include "einvoice/C0701Document.h"
 #include "einvoice/D0401Document.h"
 #include "einvoice/D0501Document.h"
+#include "einvoice/InvoiceKey.h"
 #include "einvoice/MigDataError.h"
 #include "einvoice/MigRow.h"
 #include "support/XmlSchemaValidator.h"
@@ -153,7 +154,7 @@ TEST(RecordRows, C0401RowReadsNullsAsEmptyZeroAndFalse) {
   EXPECT_TRUE(r.blDon);
   EXPECT_FALSE(r.isVoid);
   EXPECT_EQ(r.Ikey, QStringLiteral("key=="));
-  EXPECT_EQ(r.keyText(), QStringLiteral("AB123456781234"));
+  EXPECT_EQ(invoiceKeyText(r.invno, r.radm), QStringLiteral("AB123456781234"));
 }
 
 TEST(RecordRows, FlagsAreTrueWhenNonZero) {

@@ -8,14 +8,14 @@ namespace {
 TEST(MessageType, NamesUnderBothVersions) {
   struct Case {
     MessageType type;
-    const char *v31, *v41, *root, *task;
+    const char *v31, *v41, *root;
   };
   const Case cases[] = {
-      {MessageType::C0401, "C0401", "F0401", "Invoice", "INVC0401"},
-      {MessageType::C0501, "C0501", "F0501", "CancelInvoice", "INVC0501"},
-      {MessageType::C0701, "C0701", "F0701", "VoidInvoice", "INVC0701"},
-      {MessageType::D0401, "D0401", "G0401", "Allowance", "INVD0401"},
-      {MessageType::D0501, "D0501", "G0501", "CancelAllowance", "INVD0501"},
+      {MessageType::C0401, "C0401", "F0401", "Invoice"},
+      {MessageType::C0501, "C0501", "F0501", "CancelInvoice"},
+      {MessageType::C0701, "C0701", "F0701", "VoidInvoice"},
+      {MessageType::D0401, "D0401", "G0401", "Allowance"},
+      {MessageType::D0501, "D0501", "G0501", "CancelAllowance"},
   };
   for (const Case& c : cases) {
     const QString v31 = QLatin1String(c.v31);
@@ -23,8 +23,6 @@ TEST(MessageType, NamesUnderBothVersions) {
     EXPECT_EQ(typeText(c.type), v31);
     EXPECT_EQ(typeText(c.type, MigVersion::V41), v41);
     EXPECT_EQ(rootElementName(c.type), QLatin1String(c.root));
-    EXPECT_EQ(taskCode(c.type), QLatin1String(c.task));
-    EXPECT_EQ(messageTypeOfTaskCode(QLatin1String(c.task)), c.type);
     EXPECT_EQ(namespaceUri(c.type, MigVersion::V31),
               QStringLiteral("urn:GEINV:eInvoiceMessage:") + v31 + QStringLiteral(":3.1"));
     EXPECT_EQ(schemaLocationValue(c.type, MigVersion::V31),
@@ -36,9 +34,7 @@ TEST(MessageType, NamesUnderBothVersions) {
   }
 }
 
-TEST(MessageType, UnknownCodesAndVersions) {
-  EXPECT_EQ(messageTypeOfTaskCode(QStringLiteral("INVUPLOAD")), std::nullopt);
-  EXPECT_EQ(messageTypeOfTaskCode(QStringLiteral("invc0401")), std::nullopt);
+TEST(MessageType, UnknownVersions) {
   EXPECT_EQ(parseMigVersion(QStringLiteral(" 4.1 ")), MigVersion::V41);
   EXPECT_EQ(parseMigVersion(QStringLiteral("3.1")), MigVersion::V31);
   EXPECT_EQ(parseMigVersion(QStringLiteral("4.0")), std::nullopt);

@@ -1,25 +1,14 @@
+#include "einvoice/ExportStatements.h"
+#include "einvoice/TestRecordStatements.h"
 #include "support/StatementTable.h"
 
 // The selections and marks of the five e-invoice exports and the test records that feed
-// them, run as the exports send them, on the point-of-sale fixture.
+// them, the texts the program sends, on the point-of-sale fixture.
 namespace dt::einvoice {
 namespace {
 
 using dt::test::StatementTable;
 using fixtures::fixtureTime;
-
-const QString kC0401 = QStringLiteral(
-    "SELECT a.stno,a.salno,a.invno,a.saldt,a.invdt,b.bizno,a.radm,a.itax,a.iamt,a.amt,a.freetax   "
-    ",a.CaType,a.CaID1,a.CaID2,c.bizno as seller,c.stnm,b.custno,c.addres,c.tel,c.fax,c.CMCON   "
-    ",blDon=isnull(a.blDon,0),blPrt=isnull(a.blPrt,'N'), a.DonCode, a.void ,Ikey=isnull(a.ikey,'') "
-    "FROM P_INVDTL a left join (select stno,salno,saltm,bizno,custno from p_salsth) b on "
-    "a.stno=b.stno and a.salno=b.salno   left join (select stno,stnm,bizno,addres,tel,fax,CMCON "
-    "from p_store)c on a.invstno=c.stno  WHERE a.RADM IS NOT NULL and a.crtXml is null ");
-
-const QString kLines = QStringLiteral(
-    "select a.seq,a.merno,b.mernm,a.qty,price=round(a.price,4),total=round(a.total,4),a.heatax,"
-    "a.saltax,b.saltaxtp from %1 a left join (select merno,mernm,saltaxtp=ISNULL(saltax,'1') from "
-    "p_items)b on a.merno=b.merno  where a.stno='001' and a.salno='%2'");
 
 TEST_F(StatementTable, C0401SelectsIssuedInvoicesNotYetWritten) {
   m_fx.addIssuedInvoice();
@@ -36,7 +25,7 @@ TEST_F(StatementTable, C0401SelectsIssuedInvoicesNotYetWritten) {
   m_fx.addInvoice({.salno = QStringLiteral("SA0004"),
                    .invno = QStringLiteral("AB12345681"),
                    .RADM = QVariant()});
-  db::Rowset rows = query(kC0401 + QStringLiteral("order by a.invno"));
+  db::Rowset rows = query(exportSelection(MessageType::C0401) + QStringLiteral("order by a.invno"));
   const QStringList columns = {"stno",   "salno", "invno",   "saldt",   "invdt",  "bizno", "radm",
                                "itax",   "iamt",  "amt",     "freetax", "CaType", "CaID1", "CaID2",
                                "seller", "stnm",  "custno",  "addres",  "tel",    "fax",   "CMCON",
@@ -69,7 +58,8 @@ TEST_F(StatementTable, C0401LinesWithItemNamesAndTaxClasses) {
   m_fx.addSaleLine({.seq = 4, .merno = QStringLiteral("Z999")});
   m_fx.addCancelledLine({.seq = 1, .merno = QStringLiteral("B001")});
   db::Rowset rows =
-      query(kLines.arg(QStringLiteral("p_salstd"), QStringLiteral("SA0001")) + " order by a.seq");
+      query(invoiceLinesSelection(false, QStringLiteral("001"), QStringLiteral("SA0001")) +
+            " order by a.seq");
   EXPECT_EQ(lowered(rows.columnNames()),
             lowered(QStringList{"seq", "merno", "mernm", "qty", "price", "total", "heatax",
                                 "saltax", "saltaxtp"}));
@@ -85,25 +75,20 @@ TEST_F(StatementTable, C0401LinesWithItemNamesAndTaxClasses) {
   rows.next();
   EXPECT_TRUE(rows.isNull(QStringLiteral("mernm")));
   EXPECT_TRUE(rows.isNull(QStringLiteral("saltaxtp")));
-  EXPECT_EQ(query(kLines.arg(QStringLiteral("p_salded"), QStringLiteral("SA0001"))).rowCount(), 1);
+  EXPECT_EQ(query(invoiceLinesSelection(true, QStringLiteral("001"), QStringLiteral("SA0001")))
+                .rowCount(),
+            1);
 }
 
 TEST_F(StatementTable, C0401MarkChangesTheRowOnce) {
   m_fx.addIssuedInvoice();
-  const QString mark = QStringLiteral(
-      "update p_invdtl set crtXml=getdate() where stno='001'  and salno='SA0001'  and "
-      "invno='AB12345678'  and crtXml is null ");
+  const QString mark = invoiceMark(MessageType::C0401, QStringLiteral("001"),
+                                   QStringLiteral("SA0001"), QStringLiteral("AB12345678"));
   EXPECT_EQ(exec(mark), 1);
   EXPECT_EQ(exec(mark), 0);
   EXPECT_EQ(scalar(QStringLiteral("select crtXml from P_INVDTL")).toDateTime(), serverNow());
-  EXPECT_EQ(query(kC0401).rowCount(), 0);
+  EXPECT_EQ(query(exportSelection(MessageType::C0401)).rowCount(), 0);
 }
-
-const QString kC0501 = QStringLiteral(
-    "SELECT a.stno,a.salno,a.invno,a.saldt,a.invdt,b.retdt,b.bizno,c.bizno as seller,a.radm,"
-    "Ikey=isnull(a.ikey,'')  FROM P_INVDTL a left join (select stno,salno,retdt,bizno from "
-    "p_saldeh) b on a.stno=b.stno and a.salno=b.salno    left join (select stno,bizno from "
-    "p_store)c on a.invstno=c.stno WHERE a.void=1 and a.RADM IS NOT NULL and a.crtXml2 is null  ");
 
 TEST_F(StatementTable, C0501SelectsCancelledInvoicesAndMarksThem) {
   m_fx.addStore();
@@ -116,7 +101,7 @@ TEST_F(StatementTable, C0501SelectsCancelledInvoicesAndMarksThem) {
                    .invno = QStringLiteral("AB12345681"),
                    .void_ = true,
                    .crtXml2 = fixtureTime()});
-  db::Rowset rows = query(kC0501 + QStringLiteral("order by a.invno"));
+  db::Rowset rows = query(exportSelection(MessageType::C0501) + QStringLiteral("order by a.invno"));
   EXPECT_EQ(lowered(rows.columnNames()),
             lowered(QStringList{"stno", "salno", "invno", "saldt", "invdt", "retdt", "bizno",
                                 "seller", "radm", "Ikey"}));
@@ -126,20 +111,11 @@ TEST_F(StatementTable, C0501SelectsCancelledInvoicesAndMarksThem) {
   rows.next();
   EXPECT_TRUE(rows.isNull(QStringLiteral("retdt")));
   EXPECT_TRUE(rows.isNull(QStringLiteral("bizno")));
-  const QString mark = QStringLiteral(
-      "update p_invdtl set crtXml2=getdate() where stno='001'  and salno='SA0001'  and "
-      "invno='AB12345678'  and crtXml2 is null ");
+  const QString mark = invoiceMark(MessageType::C0501, QStringLiteral("001"),
+                                   QStringLiteral("SA0001"), QStringLiteral("AB12345678"));
   EXPECT_EQ(exec(mark), 1);
   EXPECT_EQ(exec(mark), 0);
 }
-
-const QString kC0701 = QStringLiteral(
-    "SELECT a.stno,a.salno,a.invno,a.saldt,bizno=isnull(b1.bizno,b.bizno),c.bizno as seller, "
-    "getdt=ReupDT ,a.radm,Ikey=isnull(a.ikey,'')  FROM P_INVDTL a    left join (select "
-    "stno,salno,bizno from p_salsth) b1 on a.stno=b1.stno and a.salno=b1.salno    left join "
-    "(select stno,salno,bizno from p_saldeh) b on a.stno=b.stno and a.salno=b.salno    left join "
-    "(select stno,bizno from p_store)c on a.invstno=c.stno WHERE a.RADM IS NOT NULL and a.ReupDT "
-    "is not null ");
 
 TEST_F(StatementTable, C0701PrefersTheSaleBuyerAndItsMarkReissues) {
   m_fx.addStore();
@@ -154,7 +130,7 @@ TEST_F(StatementTable, C0701PrefersTheSaleBuyerAndItsMarkReissues) {
   m_fx.addInvoice({.salno = QStringLiteral("SA0002"),
                    .invno = QStringLiteral("AB12345679"),
                    .ReupDT = fixtureTime(3, 12, 0, 0)});
-  db::Rowset rows = query(kC0701 + QStringLiteral("order by a.invno"));
+  db::Rowset rows = query(exportSelection(MessageType::C0701) + QStringLiteral("order by a.invno"));
   EXPECT_EQ(lowered(rows.columnNames()),
             lowered(QStringList{"stno", "salno", "invno", "saldt", "bizno", "seller", "getdt",
                                 "radm", "Ikey"}));
@@ -163,33 +139,14 @@ TEST_F(StatementTable, C0701PrefersTheSaleBuyerAndItsMarkReissues) {
   EXPECT_EQ(rows.value(QStringLiteral("getdt")).toDateTime(), fixtureTime(3, 12, 0, 0));
   rows.next();
   EXPECT_EQ(rows.text(QStringLiteral("bizno")), QStringLiteral("22222222"));
-  EXPECT_EQ(exec(QStringLiteral(
-                "update p_invdtl set ReupDT=null, crtxml=null, crtxml2=null  where stno='001'  "
-                "and salno='SA0001'  and invno='AB12345678'  and ReupDT is not null ")),
+  EXPECT_EQ(exec(invoiceMark(MessageType::C0701, QStringLiteral("001"), QStringLiteral("SA0001"),
+                             QStringLiteral("AB12345678"))),
             1);
-  EXPECT_EQ(query(kC0701).rowCount(), 1);
-  EXPECT_EQ(query(kC0401).rowCount(), 2);  // the void invoice is due again, with the other
-  EXPECT_EQ(query(kC0501).rowCount(), 1);
+  EXPECT_EQ(query(exportSelection(MessageType::C0701)).rowCount(), 1);
+  EXPECT_EQ(query(exportSelection(MessageType::C0401)).rowCount(),
+            2);  // the void invoice is due again, with the other
+  EXPECT_EQ(query(exportSelection(MessageType::C0501)).rowCount(), 1);
 }
-
-const QString kD0401 = QStringLiteral(
-    "select a.*,b.invstno,b.saldt,b.invdt,d.stnm,d.seller,d.addres,b.radm,b.Ikey  from (    "
-    "select retno,retdt,stno,salno,invno,custno,acamt=total-ROUND(saltax,0),saltax=ROUND(saltax,0),"
-    "total,bizno   from m_retsh where dctp='2' and ISNULL(invno,'')<>'' and confm2=1 and crtxml is "
-    "null  )a left join (   select stno,salno,invno,invstno,saldt,invdt,radm,crtxml,crtXml2,"
-    "Ikey=isnull(ikey,'') from P_INVDTL )b on a.stno=b.stno and a.salno=b.salno and "
-    "a.invno=b.invno   left join (select stno,salno,saltm from p_salsth) c on a.stno=c.stno and "
-    "a.salno=c.salno  left join (select stno,stnm,bizno as seller,addres from p_store)d on "
-    "b.invstno=d.stno  where ISNULL(b.radm,'')<>'' and b.crtXml is not null ");
-
-const QString kD0501 = QStringLiteral(
-    "select a.*,b.invstno,b.saldt,b.invdt,d.stnm,d.seller,b.radm,b.Ikey  from (    select "
-    "retno,retdt,stno,salno,invno,custno,caldt,CalRmk,bizno   from m_retsh where dctp='2' and "
-    "ISNULL(invno,'')<>'' and confm2=1 and crtxml is not null and iscal=1 and crtxml2 is null )a "
-    "left join (   select stno,salno,invno,invstno,saldt,invdt,radm,crtxml,crtXml2,"
-    "Ikey=isnull(ikey,'') from P_INVDTL )b on a.stno=b.stno and a.salno=b.salno and "
-    "a.invno=b.invno   left join (select stno,stnm,bizno as seller from p_store)d on "
-    "b.invstno=d.stno  where ISNULL(b.radm,'')<>'' and b.crtXml is not null ");
 
 // Invoice AB12345678 written (crtXml set), AB12345679 not yet.
 void addTwoInvoices(fixtures::PosFixture& fx) {
@@ -212,7 +169,7 @@ TEST_F(StatementTable, D0401SelectsConfirmedAllowancesOfWrittenInvoices) {
   m_fx.addAllowance({.retno = QStringLiteral("SB0003"), .dctp = QStringLiteral("1")});
   m_fx.addAllowance({.retno = QStringLiteral("SB0004"), .confm2 = false});
   m_fx.addAllowance({.retno = QStringLiteral("SB0005"), .invno = QString()});
-  db::Rowset rows = query(kD0401);
+  db::Rowset rows = query(exportSelection(MessageType::D0401));
   EXPECT_EQ(lowered(rows.columnNames()),
             lowered(QStringList{"retno", "retdt", "stno", "salno", "invno", "custno", "acamt",
                                 "saltax", "total", "bizno", "invstno", "saldt", "invdt", "stnm",
@@ -223,22 +180,17 @@ TEST_F(StatementTable, D0401SelectsConfirmedAllowancesOfWrittenInvoices) {
   EXPECT_EQ(rows.value(QStringLiteral("acamt")).toDouble(), 100.0);
   EXPECT_EQ(rows.text(QStringLiteral("seller")), QStringLiteral("12345678"));
 
-  db::Rowset lines = query(QStringLiteral(
-      "select a.stno,a.salno,a.invno,a.seq,a.salseq,a.merno,a.qty,a.price,a.acamt,a.saltax,"
-      "a.total,c.mernm  from (    select retno,seq,stno,salno,invno,salseq,merno,qty,price,"
-      "acamt=total-ROUND(saltax,0),saltax=ROUND(saltax,0),total,id   from m_retsd where "
-      "retno='SB0001' )a left join (select merno,mernm from p_items)c on a.merno=c.merno"));
+  db::Rowset lines = query(allowanceLinesSelection(QStringLiteral("SB0001")));
   ASSERT_EQ(lines.rowCount(), 2);
   lines.moveTo(lines.value(QStringLiteral("seq")).toInt() == 1 ? 0 : 1);
   EXPECT_EQ(lines.value(QStringLiteral("acamt")).toDouble(), 100.0);
   EXPECT_EQ(lines.value(QStringLiteral("saltax")).toDouble(), 5.0);
   EXPECT_EQ(lines.text(QStringLiteral("mernm")), QStringLiteral("礦泉水"));
 
-  const QString mark = QStringLiteral(
-      "update m_retsh set crtXml=getdate() where   retno='SB0001'  and crtXml is null ");
+  const QString mark = allowanceMark(MessageType::D0401, QStringLiteral("SB0001"));
   EXPECT_EQ(exec(mark), 1);
   EXPECT_EQ(exec(mark), 0);
-  EXPECT_EQ(query(kD0401).rowCount(), 0);
+  EXPECT_EQ(query(exportSelection(MessageType::D0401)).rowCount(), 0);
 }
 
 TEST_F(StatementTable, D0501SelectsCancelledAllowancesAfterTheirD0401) {
@@ -248,7 +200,7 @@ TEST_F(StatementTable, D0501SelectsCancelledAllowancesAfterTheirD0401) {
                      .CalRmk = QStringLiteral("已折讓作廢"),
                      .crtxml = fixtureTime(4, 9, 5, 0)});
   m_fx.addAllowance({.retno = QStringLiteral("SB0002"), .iscal = true});  // no D0401 yet
-  db::Rowset rows = query(kD0501);
+  db::Rowset rows = query(exportSelection(MessageType::D0501));
   EXPECT_EQ(
       lowered(rows.columnNames()),
       lowered(QStringList{"retno", "retdt", "stno", "salno", "invno", "custno", "caldt", "CalRmk",
@@ -256,36 +208,9 @@ TEST_F(StatementTable, D0501SelectsCancelledAllowancesAfterTheirD0401) {
   ASSERT_EQ(rows.rowCount(), 1);
   EXPECT_EQ(rows.value(QStringLiteral("caldt")).toDateTime(), fixtureTime(5, 8, 0, 0));
   EXPECT_EQ(rows.text(QStringLiteral("CalRmk")), QStringLiteral("已折讓作廢"));
-  const QString mark = QStringLiteral(
-      "update m_retsh set crtXml2=getdate() where   retno='SB0001'  and crtXml2 is null");
+  const QString mark = allowanceMark(MessageType::D0501, QStringLiteral("SB0001"));
   EXPECT_EQ(exec(mark), 1);
   EXPECT_EQ(exec(mark), 0);
-}
-
-// The allowance test record, as the login screen joins its pieces.
-QString allowanceBatch(const QString& inv) {
-  return QStringLiteral(
-             "insert into m_retsh (           retno ,retdt ,retp ,dctp ,bizno ,stno ,salno ,ordno "
-             ",invno ,retstk ,           subam  ,usrid ,entdt,iscal,confm,confm2 ) select "
-             "'SB'+SUBSTRING(salno,3,10),CONVERT(varchar(10), GETDATE(),111),1,2           , "
-             "bizno, "
-             "stno , salno , ordno , invno , recstk ,subam  ,usrid ,getdate(),0,1,1           from "
-             " "
-             "p_salsth where invno ='") +
-         inv +
-         QStringLiteral(
-             "'insert into m_retsd (              retno ,seq ,stno ,macid ,salno ,invno ,salseq "
-             ",merno ,NOQTY ,qty ,              price ,acamt,saltax,total ,remark ,usrid ,entdt ) "
-             "select top 1     'SB'+SUBSTRING(a.salno,3,10),a.seq ,a.stno ,a.macid ,a.salno , "
-             "b.invno ,a.seq ,a.merno ,a.qty ,a.qty              ,a.price,a.total ,a.saltax "
-             ",a.total ,a.remark ,a.usrid ,getdate()               from  p_salstd a left join "
-             "p_salsth b on a.salno = b.salno where b.invno ='") +
-         inv + QStringLiteral("'") + QString(89, QLatin1Char(' ')) +
-         QStringLiteral(
-             "update a set a.acamt = b.acamt ,a.saltax = b.saltax ,a.total = b.total ,a.toamt = "
-             "b.total        from  m_retsh a left join m_retsd b on a.salno = b.salno where "
-             "a.invno='") +
-         inv + QStringLiteral("'");
 }
 
 // The three test records of the login screen: a void request, an allowance made from the
@@ -293,12 +218,11 @@ QString allowanceBatch(const QString& inv) {
 TEST_F(StatementTable, TestRecordsFeedTheExports) {
   addTwoInvoices(m_fx);
   m_fx.addSaleLine({.price = 21, .total = 105, .saltax = 4.76});
-  EXPECT_EQ(exec(QStringLiteral("update p_invdtl set ReupDT=getdate() where invno='AB12345678'")),
-            1);
-  EXPECT_EQ(query(kC0701).rowCount(), 1);
+  EXPECT_EQ(exec(testRecordStatement(MessageType::C0701, QStringLiteral("AB12345678"))), 1);
+  EXPECT_EQ(query(exportSelection(MessageType::C0701)).rowCount(), 1);
 
   const QString inv = QStringLiteral("AB12345678");
-  exec(allowanceBatch(inv));
+  exec(testRecordStatement(MessageType::D0401, inv));
   db::Rowset head = query(QStringLiteral("select * from m_retsh"));
   ASSERT_EQ(head.rowCount(), 1);
   EXPECT_EQ(head.text(QStringLiteral("retno")), QStringLiteral("SB0001"));
@@ -313,21 +237,17 @@ TEST_F(StatementTable, TestRecordsFeedTheExports) {
   EXPECT_EQ(line.value(QStringLiteral("id")).toInt(), 1);
   EXPECT_EQ(line.value(QStringLiteral("NOQTY")).toDouble(), 5.0);
   EXPECT_EQ(line.text(QStringLiteral("invno")), inv);
-  EXPECT_EQ(query(kD0401).rowCount(), 1);
+  EXPECT_EQ(query(exportSelection(MessageType::D0401)).rowCount(), 1);
 
-  exec(
-      QStringLiteral("update m_retsh set crtXml=getdate() where   retno='SB0001'  and crtXml is "
-                     "null "));
-  EXPECT_EQ(exec(QStringLiteral("update m_retsh set caldt=getdate() ,confm=1 ,confm2=1 ,iscal=1 "
-                                ",CalRmk = '已折讓作廢' where invno='AB12345678'")),
-            1);
-  EXPECT_EQ(query(kD0501).rowCount(), 1);
+  exec(allowanceMark(MessageType::D0401, QStringLiteral("SB0001")));
+  EXPECT_EQ(exec(testRecordStatement(MessageType::D0501, inv)), 1);
+  EXPECT_EQ(query(exportSelection(MessageType::D0501)).rowCount(), 1);
 }
 
 TEST_F(StatementTable, AllowanceBatchForAnUnknownInvoiceInsertsNothing) {
   addTwoInvoices(m_fx);
-  EXPECT_EQ(exec(QStringLiteral("update p_invdtl set ReupDT=getdate() where invno='A'")), 0);
-  exec(allowanceBatch(QStringLiteral("A")));
+  EXPECT_EQ(exec(testRecordStatement(MessageType::C0701, QStringLiteral("A"))), 0);
+  exec(testRecordStatement(MessageType::D0401, QStringLiteral("A")));
   EXPECT_EQ(scalar(QStringLiteral("select count(*) from m_retsh")).toInt(), 0);
 }
 

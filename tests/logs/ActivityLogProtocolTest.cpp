@@ -1,8 +1,8 @@
 #include "db/DbError.h"
-#include "logs/SheetLog.h"
+#include "logs/DocumentLog.h"
 #include "logs/StartLog.h"
 #include "state/AppState.h"
-#include "support/ScriptedBackend.h"
+#include "support/FakeServer.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -11,7 +11,8 @@
 namespace dt::logs {
 namespace {
 
-using dt::test::ScriptedBackend;
+using dt::test::FakeBackend;
+using dt::test::FakeServer;
 
 class SilentOperator : public state::OperatorChannel {
  public:
@@ -50,11 +51,11 @@ class ActivityLog : public ::testing::Test {
     db::ResultSet now;
     now.columns = {QStringLiteral("systime")};
     now.rows.push_back({kServerTime});
-    m_state->answers[kGetDate] = now;
+    m_server->answers[kGetDate] = now;
     db::ResultSet none;
     none.columns = {QStringLiteral("serial"), QStringLiteral("stno"),   QStringLiteral("macid"),
                     QStringLiteral("ip"),     QStringLiteral("remark"), QStringLiteral("entdt")};
-    m_state->answers[kStartRows] = none;
+    m_server->answers[kStartRows] = none;
     db::TableInfo table;
     table.name = QStringLiteral("s_dtStart");
     table.columns = {{QStringLiteral("serial"), true, true},
@@ -63,24 +64,24 @@ class ActivityLog : public ::testing::Test {
                      {QStringLiteral("ip")},
                      {QStringLiteral("remark")},
                      {QStringLiteral("entdt")}};
-    m_state->tables[QStringLiteral("s_dtstart")] = table;
-    m_app.local.open(std::make_unique<ScriptedBackend>(m_state));
+    m_server->tables[QStringLiteral("s_dtstart")] = table;
+    m_app.local.open(std::make_unique<FakeBackend>(m_server));
 
     m_platform.localAddresses = [this] { return m_addresses; };
-    m_platform.setClientTime = [this](const QDateTime& t) { m_clockSetTo << t; };
+    m_platform.setComputerClock = [this](const QDateTime& t) { m_clockSetTo << t; };
   }
 
-  // The inserts that reached the server (the start row is the only insert of SaveFirstLog).
-  std::vector<ScriptedBackend::Sent> inserts() const {
-    std::vector<ScriptedBackend::Sent> out;
-    for (const auto& s : m_state->sent) {
+  // The inserts that reached the server (the start row is the only insert of writeStartLog).
+  std::vector<FakeServer::Sent> inserts() const {
+    std::vector<FakeServer::Sent> out;
+    for (const auto& s : m_server->sent) {
       if (s.sql.startsWith(QLatin1String("insert"), Qt::CaseInsensitive)) out.push_back(s);
     }
     return out;
   }
 
   // The value given to `column` by a posted insert.
-  static QVariant insertedValue(const ScriptedBackend::Sent& insert, const QString& column) {
+  static QVariant insertedValue(const FakeServer::Sent& insert, const QString& column) {
     const QString list = insert.sql.section(QLatin1Char('('), 1, 1).section(QLatin1Char(')'), 0, 0);
     const QStringList names = list.split(QLatin1Char(','));
     for (int i = 0; i < names.size(); ++i) {
@@ -95,37 +96,38 @@ class ActivityLog : public ::testing::Test {
   SilentOperator m_op;
   NoStatus m_status;
   state::AppState m_app{m_op, m_status};
-  std::shared_ptr<ScriptedBackend::State> m_state = std::make_shared<ScriptedBackend::State>();
+  std::shared_ptr<FakeServer> m_server = std::make_shared<FakeServer>();
   StartLogPlatform m_platform;
   QStringList m_addresses = {QStringLiteral("192.168.1.20"), QStringLiteral("10.0.0.5")};
   QList<QDateTime> m_clockSetTo;
 };
 
-TEST_F(ActivityLog, SheetLogSendsOneInsertWithServerTimesAndQuotedValues) {
-  savesheetlog(m_app, QStringLiteral("Error"), QStringLiteral("9"), QStringLiteral("FTP連線失敗"));
-  savesheetlog(m_app, QStringLiteral("SA'01"), QStringLiteral("1"), QString());
-  ASSERT_EQ(m_state->sent.size(), 2u);
-  EXPECT_EQ(m_state->sent[0].sql,
+TEST_F(ActivityLog, DocumentLogSendsOneInsertWithServerTimesAndQuotedValues) {
+  writeDocumentLog(m_app, QStringLiteral("Error"), DocumentEvent::Error,
+                   QStringLiteral("FTP連線失敗"));
+  writeDocumentLog(m_app, QStringLiteral("SA'01"), DocumentEvent::DocumentSent, QString());
+  ASSERT_EQ(m_server->sent.size(), 2u);
+  EXPECT_EQ(m_server->sent[0].sql,
             QStringLiteral("insert into s_dtlog3 (stno,sheet,dir,trndt,remark,usrid,entdt) values "
                            "('001','Error','9',getdate(),'FTP連線失敗','app',getdate())"));
   // The apostrophe is doubled, so the value stays data; an empty remark is an empty text.
-  EXPECT_EQ(m_state->sent[1].sql,
+  EXPECT_EQ(m_server->sent[1].sql,
             QStringLiteral("insert into s_dtlog3 (stno,sheet,dir,trndt,remark,usrid,entdt) values "
                            "('001','SA''01','1',getdate(),'','app',getdate())"));
 }
 
-TEST_F(ActivityLog, SheetLogRaisesARefusedInsert) {
-  m_state->refuseContaining = QStringLiteral("s_dtlog3");
-  EXPECT_THROW(savesheetlog(m_app, QStringLiteral("Error"), QStringLiteral("9"), QString()),
+TEST_F(ActivityLog, DocumentLogRaisesARefusedInsert) {
+  m_server->refuseContaining = QStringLiteral("s_dtlog3");
+  EXPECT_THROW(writeDocumentLog(m_app, QStringLiteral("Error"), DocumentEvent::Error, QString()),
                db::DbError);
   m_app.local.close();
-  EXPECT_THROW(savesheetlog(m_app, QStringLiteral("Error"), QStringLiteral("9"), QString()),
+  EXPECT_THROW(writeDocumentLog(m_app, QStringLiteral("Error"), DocumentEvent::Error, QString()),
                db::DbError);
 }
 
 TEST_F(ActivityLog, StartRowCarriesStoreMachineFirstAddressRemarkAndServerTime) {
-  SaveFirstLog(m_app, QString(), m_platform);
-  EXPECT_EQ(m_state->sent.front().sql, kGetDate);
+  writeStartLog(m_app, QString(), m_platform);
+  EXPECT_EQ(m_server->sent.front().sql, kGetDate);
   EXPECT_EQ(m_clockSetTo, QList<QDateTime>{kServerTime});
   EXPECT_EQ(m_app.serverStartTime, kServerTime);
   const auto rows = inserts();
@@ -142,8 +144,8 @@ TEST_F(ActivityLog, StartRowCarriesStoreMachineFirstAddressRemarkAndServerTime) 
 }
 
 TEST_F(ActivityLog, TwoFirstTimeSavesWriteTwoRows) {
-  SaveFirstLog(m_app, QStringLiteral("首次設參數"), m_platform);
-  SaveFirstLog(m_app, QStringLiteral("首次設參數"), m_platform);
+  writeStartLog(m_app, QStringLiteral("首次設參數"), m_platform);
+  writeStartLog(m_app, QStringLiteral("首次設參數"), m_platform);
   const auto rows = inserts();
   ASSERT_EQ(rows.size(), 2u);
   for (const auto& r : rows) {
@@ -154,23 +156,23 @@ TEST_F(ActivityLog, TwoFirstTimeSavesWriteTwoRows) {
 
 TEST_F(ActivityLog, NoConfigurationFileMeansNothingAtAll) {
   QFile::remove(m_app.configPath);
-  SaveFirstLog(m_app, QString(), m_platform);
-  EXPECT_TRUE(m_state->sent.empty());
+  writeStartLog(m_app, QString(), m_platform);
+  EXPECT_TRUE(m_server->sent.empty());
   EXPECT_TRUE(m_clockSetTo.isEmpty());
   EXPECT_FALSE(m_app.serverStartTime.isValid());
 }
 
 TEST_F(ActivityLog, ClosedConnectionMeansNothingAndNoMessage) {
   m_app.local.close();
-  SaveFirstLog(m_app, QString(), m_platform);
-  EXPECT_TRUE(m_state->sent.empty());
+  writeStartLog(m_app, QString(), m_platform);
+  EXPECT_TRUE(m_server->sent.empty());
   EXPECT_TRUE(m_clockSetTo.isEmpty());
   EXPECT_TRUE(m_op.shown.isEmpty());
 }
 
 TEST_F(ActivityLog, EmptyAddressListSetsClockAndStartTimeButWritesNoRow) {
   m_addresses.clear();
-  EXPECT_NO_THROW(SaveFirstLog(m_app, QString(), m_platform));
+  EXPECT_NO_THROW(writeStartLog(m_app, QString(), m_platform));
   EXPECT_EQ(m_clockSetTo, QList<QDateTime>{kServerTime});
   EXPECT_EQ(m_app.serverStartTime, kServerTime);
   EXPECT_TRUE(inserts().empty());
@@ -178,16 +180,16 @@ TEST_F(ActivityLog, EmptyAddressListSetsClockAndStartTimeButWritesNoRow) {
 }
 
 TEST_F(ActivityLog, RefusedStartRowIsSwallowedAfterTheClockWasSet) {
-  m_state->refuseContaining = QStringLiteral("insert");
-  EXPECT_NO_THROW(SaveFirstLog(m_app, QString(), m_platform));
+  m_server->refuseContaining = QStringLiteral("insert");
+  EXPECT_NO_THROW(writeStartLog(m_app, QString(), m_platform));
   EXPECT_EQ(m_app.serverStartTime, kServerTime);
   EXPECT_EQ(inserts().size(), 1u);
   EXPECT_TRUE(m_op.shown.isEmpty());
 }
 
 TEST_F(ActivityLog, FailingServerTimeLeavesClockAndStartTimeAlone) {
-  m_state->refuseContaining = QStringLiteral("getdate");
-  EXPECT_NO_THROW(SaveFirstLog(m_app, QString(), m_platform));
+  m_server->refuseContaining = QStringLiteral("getdate");
+  EXPECT_NO_THROW(writeStartLog(m_app, QString(), m_platform));
   EXPECT_TRUE(m_clockSetTo.isEmpty());
   EXPECT_FALSE(m_app.serverStartTime.isValid());
   EXPECT_TRUE(inserts().empty());
@@ -195,7 +197,7 @@ TEST_F(ActivityLog, FailingServerTimeLeavesClockAndStartTimeAlone) {
 
 TEST_F(ActivityLog, ClockSwitchOffLeavesTheClockButStillLogs) {
   m_app.settings.setClock = false;
-  SaveFirstLog(m_app, QString(), m_platform);
+  writeStartLog(m_app, QString(), m_platform);
   EXPECT_TRUE(m_clockSetTo.isEmpty());
   EXPECT_EQ(m_app.serverStartTime, kServerTime);
   EXPECT_EQ(inserts().size(), 1u);

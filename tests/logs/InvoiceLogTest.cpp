@@ -3,7 +3,7 @@
 #include "db/DbError.h"
 
 #include "fixtures/PosFixture.h"
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 #include "support/Recorders.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +19,18 @@ class InvoiceLogTest : public ::testing::Test {
     m_app.settings.stno = QStringLiteral("001");
     m_app.local.setSettings(fixtures::embeddedSettings(m_dir.filePath(QStringLiteral("pos.db"))));
     m_app.local.open();
-    schema::ChkTable(m_app.local);
+    schema::createOrUpgradeTables(m_app.local);
   }
 
   void log(const QString& stno, const QString& invno, const QString& ssts, const QString& fnm,
-           const QString& sts2) {
-    saveInvUPLog(m_app, stno, QStringLiteral("SA0001"), invno, ssts, fnm, sts2,
-                 QStringLiteral("產檔成功"));
+           InvoiceLogStatus status) {
+    addInvoiceLogRow(m_app, {.store = stno,
+                             .saleNumber = QStringLiteral("SA0001"),
+                             .invoiceNumber = invno,
+                             .messageType = ssts,
+                             .fileName = fnm,
+                             .status = status,
+                             .remark = QStringLiteral("產檔成功")});
   }
 
   db::Rowset rows(const QString& sql) {
@@ -43,11 +48,11 @@ class InvoiceLogTest : public ::testing::Test {
 TEST_F(InvoiceLogTest, NumbersRowsPerStoreAndInvoice) {
   const QString inv = QStringLiteral("AB12345678");
   log(QStringLiteral("001"), inv, QStringLiteral("C0401"), QStringLiteral("a.xml"),
-      QStringLiteral("1"));
-  log(QStringLiteral("001"), inv, QStringLiteral("C0501"), QString(), QStringLiteral("2"));
-  log(QStringLiteral("002"), inv, QStringLiteral("C0401"), QString(), QStringLiteral("2"));
+      InvoiceLogStatus::Done);
+  log(QStringLiteral("001"), inv, QStringLiteral("C0501"), QString(), InvoiceLogStatus::Refused);
+  log(QStringLiteral("002"), inv, QStringLiteral("C0401"), QString(), InvoiceLogStatus::Refused);
   log(QStringLiteral("001"), QStringLiteral("AB00000001"), QStringLiteral("C0401"), QString(),
-      QStringLiteral("2"));
+      InvoiceLogStatus::Refused);
 
   db::Rowset r = rows(QStringLiteral(
       "select stno, invno, serial, usrid, remak from s_invuplog order by stno, invno, serial"));
@@ -68,7 +73,7 @@ TEST_F(InvoiceLogTest, NumbersRowsPerStoreAndInvoice) {
 TEST_F(InvoiceLogTest, AFailedInsertIsReportedInTheDocumentLogAndDoesNotRaise) {
   const QString longName = QString(101, QLatin1Char('x'));
   EXPECT_NO_THROW(log(QStringLiteral("001"), QStringLiteral("AB12345678"), QStringLiteral("C0401"),
-                      longName, QStringLiteral("1")));
+                      longName, InvoiceLogStatus::Done));
   EXPECT_EQ(rows(QStringLiteral("select count(*) as n from s_invuplog")).value(0).toInt(), 0);
   db::Rowset doc = rows(QStringLiteral("select stno, sheet, dir, remark, usrid from s_dtlog3"));
   ASSERT_EQ(doc.rowCount(), 1);
@@ -81,7 +86,7 @@ TEST_F(InvoiceLogTest, AFailedInsertIsReportedInTheDocumentLogAndDoesNotRaise) {
 TEST_F(InvoiceLogTest, WhenTheReportFailsTooTheErrorReachesTheCaller) {
   m_app.local.execute(QStringLiteral("drop table s_dtlog3"));
   EXPECT_THROW(log(QStringLiteral("001"), QStringLiteral("AB12345678"), QStringLiteral("C0401"),
-                   QString(101, QLatin1Char('x')), QStringLiteral("1")),
+                   QString(101, QLatin1Char('x')), InvoiceLogStatus::Done),
                db::DbError);
 }
 
@@ -90,37 +95,52 @@ TEST_F(InvoiceLogTest, OnlyAWrittenOrSentRowConfirmsAFile) {
   const QString file = QStringLiteral("12345678_AB12345678_0203140509.xml");
   struct Entry {
     const char* salno;
-    const char* sts2;
+    InvoiceLogStatus status;
     const char* fnm;
   };
   // Refusals and failures never confirm a file.
-  for (const Entry& e : {Entry{"Verify", "2", ""}, Entry{"up_error", "3", ""},
-                         Entry{"Verify", "2", "12345678_AB12345678_0203140509.xml"}}) {
-    saveInvUPLog(m_app, QStringLiteral("001"), QString::fromUtf8(e.salno), inv,
-                 QStringLiteral("C0401"), QString::fromUtf8(e.fnm), QString::fromUtf8(e.sts2),
-                 QStringLiteral("x"));
+  for (const Entry& e :
+       {Entry{"Verify", InvoiceLogStatus::Refused, ""},
+        Entry{"up_error", InvoiceLogStatus::Failed, ""},
+        Entry{"Verify", InvoiceLogStatus::Refused, "12345678_AB12345678_0203140509.xml"}}) {
+    addInvoiceLogRow(m_app, {.store = QStringLiteral("001"),
+                             .saleNumber = QString::fromUtf8(e.salno),
+                             .invoiceNumber = inv,
+                             .messageType = QStringLiteral("C0401"),
+                             .fileName = QString::fromUtf8(e.fnm),
+                             .status = e.status,
+                             .remark = QStringLiteral("x")});
   }
-  EXPECT_FALSE(chkVoidInvNO(m_app, inv, QStringLiteral("C0401"), file));
+  EXPECT_FALSE(isFileConfirmedByWrittenRow(m_app, inv, QStringLiteral("C0401"), file));
 
-  log(QStringLiteral("001"), inv, QStringLiteral("C0401"), file, QStringLiteral("1"));
-  EXPECT_TRUE(chkVoidInvNO(m_app, inv, QStringLiteral("C0401"), file));
-  EXPECT_FALSE(chkVoidInvNO(m_app, inv, QStringLiteral("C0501"), file));
-  EXPECT_FALSE(chkVoidInvNO(m_app, inv, QStringLiteral("C0401"), QStringLiteral("other.xml")));
+  log(QStringLiteral("001"), inv, QStringLiteral("C0401"), file, InvoiceLogStatus::Done);
+  EXPECT_TRUE(isFileConfirmedByWrittenRow(m_app, inv, QStringLiteral("C0401"), file));
+  EXPECT_FALSE(isFileConfirmedByWrittenRow(m_app, inv, QStringLiteral("C0501"), file));
+  EXPECT_FALSE(isFileConfirmedByWrittenRow(m_app, inv, QStringLiteral("C0401"),
+                                           QStringLiteral("other.xml")));
   // Still confirmed after it was sent once.
-  saveInvUPLog(m_app, QStringLiteral("001"), QStringLiteral("upload"), inv, QStringLiteral("C0401"),
-               file, QStringLiteral("1"), QStringLiteral("上傳成功"));
-  EXPECT_TRUE(chkVoidInvNO(m_app, inv, QStringLiteral("C0401"), file));
+  addInvoiceLogRow(m_app, {.store = QStringLiteral("001"),
+                           .saleNumber = QStringLiteral("upload"),
+                           .invoiceNumber = inv,
+                           .messageType = QStringLiteral("C0401"),
+                           .fileName = file,
+                           .status = InvoiceLogStatus::Done,
+                           .remark = QStringLiteral("上傳成功")});
+  EXPECT_TRUE(isFileConfirmedByWrittenRow(m_app, inv, QStringLiteral("C0401"), file));
 }
 
 TEST_F(InvoiceLogTest, ApostrophesStayDataAndAClosedConnectionConfirmsNothing) {
   const QString file = QStringLiteral("x_AB'1_0203140509.xml");
   log(QStringLiteral("001"), QStringLiteral("AB'1"), QStringLiteral("C0401"), file,
-      QStringLiteral("1"));
-  EXPECT_TRUE(chkVoidInvNO(m_app, QStringLiteral("AB'1"), QStringLiteral("C0401"), file));
-  EXPECT_FALSE(chkVoidInvNO(m_app, QStringLiteral("x' or '1'='1"), QStringLiteral("C0401"),
-                            QStringLiteral("x' or '1'='1")));
+      InvoiceLogStatus::Done);
+  EXPECT_TRUE(
+      isFileConfirmedByWrittenRow(m_app, QStringLiteral("AB'1"), QStringLiteral("C0401"), file));
+  EXPECT_FALSE(isFileConfirmedByWrittenRow(m_app, QStringLiteral("x' or '1'='1"),
+                                           QStringLiteral("C0401"),
+                                           QStringLiteral("x' or '1'='1")));
   m_app.local.close();
-  EXPECT_FALSE(chkVoidInvNO(m_app, QStringLiteral("AB'1"), QStringLiteral("C0401"), file));
+  EXPECT_FALSE(
+      isFileConfirmedByWrittenRow(m_app, QStringLiteral("AB'1"), QStringLiteral("C0401"), file));
 }
 
 }  // namespace

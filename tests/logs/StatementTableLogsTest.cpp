@@ -1,4 +1,5 @@
-#include "logs/SheetLog.h"
+#include "logs/DocumentLog.h"
+#include "logs/InvoiceLog.h"
 #include "logs/StartLog.h"
 #include "state/AppState.h"
 #include "support/StatementTable.h"
@@ -68,10 +69,10 @@ TEST_F(StatementTable, LivenessRowsAreNumberedAndTooLongCodeIsRefused) {
 }
 
 TEST_F(StatementTable, DocumentLogRowAndItsColumnLimits) {
-  ASSERT_NO_THROW(savesheetlog(m_db, QStringLiteral("001"), QStringLiteral("Error"),
-                               QStringLiteral("9"), QStringLiteral("FTP連線失敗")));
-  ASSERT_NO_THROW(savesheetlog(m_db, QStringLiteral("001"), QStringLiteral("O'Neil"),
-                               QStringLiteral("1"), QString()));
+  ASSERT_NO_THROW(writeDocumentLog(m_db, QStringLiteral("001"), QStringLiteral("Error"),
+                                   DocumentEvent::Error, QStringLiteral("FTP連線失敗")));
+  ASSERT_NO_THROW(writeDocumentLog(m_db, QStringLiteral("001"), QStringLiteral("O'Neil"),
+                                   DocumentEvent::DocumentSent, QString()));
   db::Rowset rows = query(QStringLiteral("select * from s_dtlog3 order by serial"));
   ASSERT_EQ(rows.rowCount(), 2);
   EXPECT_EQ(rows.text(QStringLiteral("stno")), QStringLiteral("001"));
@@ -86,14 +87,40 @@ TEST_F(StatementTable, DocumentLogRowAndItsColumnLimits) {
   EXPECT_FALSE(rows.isNull(QStringLiteral("remark")));
   EXPECT_EQ(rows.text(QStringLiteral("remark")), QString());
   // sheet holds 20 and remark 60 characters (Chinese ones count one each).
-  EXPECT_NO_THROW(savesheetlog(m_db, QStringLiteral("001"), QString(20, QChar(0x767C)),
-                               QStringLiteral("9"), QString(60, QChar(0x932F))));
-  EXPECT_THROW(savesheetlog(m_db, QStringLiteral("001"), QString(21, QLatin1Char('S')),
-                            QStringLiteral("9"), QString()),
+  EXPECT_NO_THROW(writeDocumentLog(m_db, QStringLiteral("001"), QString(20, QChar(0x767C)),
+                                   DocumentEvent::Error, QString(60, QChar(0x932F))));
+  EXPECT_THROW(writeDocumentLog(m_db, QStringLiteral("001"), QString(21, QLatin1Char('S')),
+                                DocumentEvent::Error, QString()),
                db::DbError);
-  EXPECT_THROW(savesheetlog(m_db, QStringLiteral("001"), QStringLiteral("Error"),
-                            QStringLiteral("9"), QString(61, QLatin1Char('r'))),
+  EXPECT_THROW(writeDocumentLog(m_db, QStringLiteral("001"), QStringLiteral("Error"),
+                                DocumentEvent::Error, QString(61, QLatin1Char('r'))),
                db::DbError);
+}
+
+// The codes other programs read back: dir of the document log, sts2 of the invoice log.
+TEST_F(StatementTable, EventsAndStatusesAreStoredAsTheirCodes) {
+  const std::pair<DocumentEvent, const char*> events[] = {{DocumentEvent::DocumentSent, "1"},
+                                                          {DocumentEvent::InvoiceLogFailed, "7"},
+                                                          {DocumentEvent::FtpDirectoryMissing, "8"},
+                                                          {DocumentEvent::Error, "9"}};
+  for (const auto& [event, code] : events) {
+    writeDocumentLog(m_db, QStringLiteral("001"), QString::fromLatin1(code), event, QString());
+    EXPECT_EQ(scalar(QStringLiteral("select dir from s_dtlog3 where sheet='%1'")
+                         .arg(QString::fromLatin1(code)))
+                  .toString(),
+              QString::fromLatin1(code));
+  }
+  const std::pair<InvoiceLogStatus, const char*> statuses[] = {{InvoiceLogStatus::Done, "1"},
+                                                               {InvoiceLogStatus::Refused, "2"},
+                                                               {InvoiceLogStatus::Failed, "3"}};
+  for (const auto& [status, code] : statuses) {
+    const QString invno = QStringLiteral("AB0000000") + QString::fromLatin1(code);
+    exec(invoiceLogInsert(
+        {.store = QStringLiteral("001"), .invoiceNumber = invno, .status = status}));
+    EXPECT_EQ(scalar(QStringLiteral("select sts2 from s_invuplog where invno='%1'").arg(invno))
+                  .toString(),
+              QString::fromLatin1(code));
+  }
 }
 
 class NullOperator : public state::OperatorChannel {
@@ -124,8 +151,8 @@ TEST_F(StatementTable, StartLogRowsOfAStartAndAFirstTimeSave) {
   app.local.open();
   StartLogPlatform platform;
   platform.localAddresses = [] { return QStringList{QStringLiteral("192.168.1.20")}; };
-  SaveFirstLog(app, QString(), platform);
-  SaveFirstLog(app, QStringLiteral("首次設參數"), platform);
+  writeStartLog(app, QString(), platform);
+  writeStartLog(app, QStringLiteral("首次設參數"), platform);
   EXPECT_EQ(app.serverStartTime, serverNow());
   db::Rowset rows = query(QStringLiteral("select * from s_dtStart order by serial"));
   ASSERT_EQ(rows.rowCount(), 2);

@@ -1,4 +1,5 @@
 #include "scheduler/ScheduleTick.h"
+#include "schema/SchemaSteps.h"
 #include "state/AppState.h"
 #include "support/Recorders.h"
 
@@ -24,17 +25,8 @@ class EngineTick : public ::testing::Test {
     state.eventPump = [] {};
     state.local.setSettings(state.localSettings());
     state.local.open();
-    state.local.execute(QStringLiteral(
-        " CREATE TABLE s_dtLive  ( [serial] [int] IDENTITY(1,1) , stno varchar(10) ,  chkdt "
-        "Datetime, prgnm varchar(10), usrid varchar(16), entdt Datetime,    CONSTRAINT "
-        "PK_s_dtLive PRIMARY KEY (serial,stno,chkdt))"));
-    state.local.execute(QStringLiteral(
-        " CREATE TABLE m_sysauto2(  macid varchar(6) NOT NULL,stno varchar(10) NULL,prgnm "
-        "char(30) NOT NULL,seq int NOT NULL,btime nvarchar(10) NULL ,etime nvarchar(10) "
-        "NULL,intal int NULL,act nvarchar(10) NULL,INOUT nvarchar(3) NULL, w1 bit NULL,w2 bit "
-        "NULL,w3 bit NULL,w4 bit NULL,w5 bit NULL,w6 bit NULL,w0 bit NULL, remark nvarchar(20) "
-        "NULL,sysno int NULL,sysdt datetime NULL ,idx_tp int NULL,idx_da int NULL,custno "
-        "varchar(20) NULL,usrid char(10) NULL,entdt datetime NULL ) "));
+    state.local.execute(schema::statementOf(schema::Step::DtLive));
+    state.local.execute(schema::statementOf(schema::Step::SysAuto2));
     state.schedulerStartTime = QDateTime(QDate(2017, 2, 3), QTime(7, 58, 20));
     m_now = QDateTime(QDate(2017, 2, 3), QTime(8, 3, 20, 350));  // a Friday
   }

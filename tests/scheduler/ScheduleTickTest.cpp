@@ -23,12 +23,12 @@ class ScheduleTick : public SchedulerFixture {
 TEST_F(ScheduleTick, SendsTheScheduleStatementAsWrittenWithQuotedValues) {
   state.settings.stno = QStringLiteral("S'01");
   scheduleTick(state);
-  ASSERT_FALSE(local->statements.isEmpty());
-  EXPECT_EQ(local->statements.first(),
+  ASSERT_FALSE(local->statements().isEmpty());
+  EXPECT_EQ(local->statements().first(),
             QStringLiteral("select * from m_sysauto2 where  ((ISNUMERIC(act)=0 and act='*') or ( "
                            "ISNUMERIC(act)=1 and cast(act as int)>=1 and cast(act as int)<=12) )  "
                            "and macid='01' and stno='S''01'"));
-  EXPECT_EQ(local->statements.mid(1),
+  EXPECT_EQ(local->statements().mid(1),
             (QStringList{QStringLiteral("select datepart(weekday,getdate())- 1 as Week "),
                          QStringLiteral("select GetDate() as CurTime ")}));
 }
@@ -43,7 +43,7 @@ TEST_F(ScheduleTick, DuplicateRowsQueueTheCodeTwiceWithTwoLivenessRows) {
   scheduleTick(state);
   EXPECT_EQ(state.taskQueue, (QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVC0401")}));
   EXPECT_EQ(local->livenessCodes, state.taskQueue);
-  EXPECT_EQ(local->statements.last(),
+  EXPECT_EQ(local->statements().last(),
             QStringLiteral("insert into s_dtLive (stno,chkdt,prgnm,usrid,entdt)  values "
                            "('S001',getdate(),'INVC0401','app',getdate())"));
   EXPECT_EQ(localLabel(), QStringList{QStringLiteral("連線正常/green")});
@@ -98,7 +98,7 @@ TEST_F(ScheduleTick, AFailingStatementShowsConnectionFailedAndQueuesNothing) {
   scheduleTick(state);
   EXPECT_EQ(localLabel(), QStringList{QStringLiteral("連線失敗/red")});
   EXPECT_TRUE(state.taskQueue.isEmpty());
-  EXPECT_EQ(local->statements.size(), 1);  // neither the week day nor the time was read
+  EXPECT_EQ(local->statements().size(), 1);  // neither the week day nor the time was read
   EXPECT_TRUE(state.lastTickText.isEmpty());
   // The next tick finds the server well again.
   local->failSchedule = false;

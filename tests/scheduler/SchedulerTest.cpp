@@ -1,5 +1,6 @@
 #include "scheduler/Scheduler.h"
 #include "scheduler/TaskCatalogue.h"
+#include "scheduler/TaskCodes.h"
 #include "support/SchedulerFixture.h"
 
 #include <QCoreApplication>
@@ -200,12 +201,12 @@ TEST_F(SchedulerTest, TheStatesTimersDriveTheTicks) {
 }
 
 TEST(TaskCatalogue, HoldsTheFiveTypesAndTheSixElectronicInvoiceTasks) {
-  const TaskCatalogue c = SetSelectData();
-  EXPECT_EQ(c.s_data[1], QStringLiteral("基本資料"));
-  EXPECT_EQ(c.s_data[2], QStringLiteral("顧客資料"));
-  EXPECT_EQ(c.s_data[3], QStringLiteral("銷售資料"));
-  EXPECT_EQ(c.s_data[4], QStringLiteral("人員資料"));
-  EXPECT_EQ(c.s_data[5], QStringLiteral("電子發票"));
+  const TaskCatalogue c = standardCatalogue();
+  EXPECT_EQ(c.groupNames[1], QStringLiteral("基本資料"));
+  EXPECT_EQ(c.groupNames[2], QStringLiteral("顧客資料"));
+  EXPECT_EQ(c.groupNames[3], QStringLiteral("銷售資料"));
+  EXPECT_EQ(c.groupNames[4], QStringLiteral("人員資料"));
+  EXPECT_EQ(c.groupNames[5], QStringLiteral("電子發票"));
   const QStringList invoices{QStringLiteral("INVC0401,C0401 開立發票訊息存證"),
                              QStringLiteral("INVC0501,C0501 作廢發票訊息存證"),
                              QStringLiteral("INVC0701,C0701 註銷發票訊息存證"),
@@ -215,16 +216,16 @@ TEST(TaskCatalogue, HoldsTheFiveTypesAndTheSixElectronicInvoiceTasks) {
   int filled = 0;
   for (int t = 1; t <= 10; ++t) {
     if (t > 5) {
-      EXPECT_TRUE(c.s_data[static_cast<size_t>(t)].isEmpty());
+      EXPECT_TRUE(c.groupNames[static_cast<size_t>(t)].isEmpty());
     }
     for (int e = 1; e <= 30; ++e) {
-      const QString& text = c.s_data2[static_cast<size_t>(t)][static_cast<size_t>(e)];
+      const QString& text = c.entries[static_cast<size_t>(t)][static_cast<size_t>(e)];
       if (text.isEmpty()) continue;
       ++filled;
       EXPECT_EQ(t, 5);
       ASSERT_LE(e, invoices.size());
       EXPECT_EQ(text, invoices[e - 1]);
-      EXPECT_EQ(text.section(QLatin1Char(','), 0, 0), taskCodes()[e - 1]);
+      EXPECT_EQ(text.section(QLatin1Char(','), 0, 0), standardTaskCodes()[e - 1]);
     }
   }
   EXPECT_EQ(filled, 6);

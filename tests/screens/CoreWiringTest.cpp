@@ -86,7 +86,7 @@ TEST_F(CoreWiringTest, MissingFileWarnsAndStillFinishesTheSequence) {
 
 TEST_F(CoreWiringTest, OneMissingValueWarnsAndStopsTheSequence) {
   writeConfig({"MACID=", "blBAK=Y"});
-  op.duringMessage = [] { test::runEventsFor(20); };
+  op.duringMessage = [](const auto&) { test::runEventsFor(20); };
   start();
   EXPECT_EQ(warnings(), QStringList({QStringLiteral("[機號]參數未輸入!") + kEnd}));
   EXPECT_EQ(window.windowTitle(), kTitle);

@@ -2,7 +2,7 @@
 
 #include "ScreensTestSupport.h"
 #include "fixtures/PosFixture.h"
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 #include "screens/MainWindow.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ class StoreDbTest : public ::testing::Test {
   void openLocal() {
     state().local.setSettings(state().localSettings());
     state().local.open();
-    schema::ChkTable(state().local);
+    schema::createOrUpgradeTables(state().local);
   }
   state::AppState& state() { return window.state(); }
   QStringList texts(MessageRecorder::Kind kind) const {

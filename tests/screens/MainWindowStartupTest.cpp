@@ -119,7 +119,7 @@ TEST_F(MainWindowStartupTest, AnErrorGoesToTheErrorBoxHookWhenThereIsOne) {
 // A message box during start-up lets the hide timer tick before the window was ever shown,
 // so the window stays on the screen once the message loop shows it.
 TEST_F(MainWindowStartupTest, AWarningDuringStartUpLeavesTheWindowVisible) {
-  op.duringMessage = [] { test::runEventsFor(30); };
+  op.duringMessage = [](const auto&) { test::runEventsFor(30); };
   start([](state::AppState& s) {
     s.op.warning(QStringLiteral(" 尚未設定參數 !! "));
     return true;

@@ -27,11 +27,11 @@ class ParametersDialogTest : public test::StoreDbTest {
  protected:
   ParametersDialog::Hooks hooks() {
     ParametersDialog::Hooks h;
-    h.createOrUpgradeTables = [](db::Connection& local) { schema::ChkTable(local); };
+    h.createOrUpgradeTables = [](db::Connection& local) { schema::createOrUpgradeTables(local); };
     h.writeStartLog = [](state::AppState& s, const QString& str) {
       logs::StartLogPlatform platform;
       platform.localAddresses = [] { return QStringList{QStringLiteral("10.1.2.3")}; };
-      logs::SaveFirstLog(s, str, platform);
+      logs::writeStartLog(s, str, platform);
     };
     h.setTitle = [this](const QString& title) { titles << title; };
     return h;

@@ -3,7 +3,7 @@
 #include "db/Connection.h"
 #include "fixtures/PosFixture.h"
 #include "scheduler/TaskCatalogue.h"
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ struct ScheduleDatabase {
     local.setSettings(fixtures::embeddedSettings(dir.filePath(QStringLiteral("store.db")),
                                                  [] { return serverNow(); }));
     local.open();
-    schema::ChkTable(local);
+    schema::createOrUpgradeTables(local);
   }
 
   // One schedule row as another program (or another computer) wrote it.
@@ -44,11 +44,11 @@ struct ScheduleDatabase {
 
   // The task types as the start-up step lists them.
   static QList<std::pair<int, QString>> taskTypes() {
-    const scheduler::TaskCatalogue c = scheduler::SetSelectData();
+    const scheduler::TaskCatalogue c = scheduler::standardCatalogue();
     QList<std::pair<int, QString>> types;
     for (int i = 1; i <= 10; ++i) {
-      if (!c.s_data[static_cast<std::size_t>(i)].isEmpty()) {
-        types.append({i, c.s_data[static_cast<std::size_t>(i)]});
+      if (!c.groupNames[static_cast<std::size_t>(i)].isEmpty()) {
+        types.append({i, c.groupNames[static_cast<std::size_t>(i)]});
       }
     }
     return types;

@@ -311,11 +311,15 @@ TEST_F(ScheduleEditorTest, NewRowsAreNumberedAcrossTheStoresComputers) {
   EXPECT_EQ(state.currentTaskCode, "INVC0401");
 }
 
+// An edited row keeps the store, machine, task code and number it was stored with, also when
+// a new row would now get another store and machine: here they changed after the row was
+// loaded.
 TEST_F(ScheduleEditorTest, EditingKeepsTheRowsIdentityAndStampsIt) {
   addRow("01", "A001", "INVC0701", 5);
   chooseInvoiceItem(2);
   ASSERT_EQ(editor.rowCount(), 1);
-  state.settings.stno = QStringLiteral("A001");
+  state.settings.stno = QStringLiteral("B002");
+  state.settings.macid = QStringLiteral("02");
   editor.editRow();
   editor.setCell(0, "btime", QStringLiteral("0700"));
   editor.setCell(0, "w1", true);

@@ -37,6 +37,17 @@ class TransferLogViewerTest : public test::StoreDbTest {
     return scalar(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(table)))
         .toInt();
   }
+  // Makes `row` of `page` the grid's current row.
+  void choose(TransferLogViewer::Page page, int row) {
+    log.grid(page).setCurrentIndex(log.model(page).index(row, 0));
+  }
+  // The items of s_dtlog as stored, in item order.
+  QStringList storedItems() {
+    QStringList items;
+    db::Rowset r = state().local.query(QStringLiteral("select item from s_dtlog order by item"));
+    for (r.first(); !r.eof(); r.next()) items << r.text(QStringLiteral("item"));
+    return items;
+  }
   // Answers the password dialog that the delete opens.
   void answerPassword(const QString& typed) {
     test::onModal<PasswordDialog>([typed](PasswordDialog& d) {
@@ -132,34 +143,54 @@ TEST_F(TransferLogViewerTest, InvoicePageShowsTheLastMonthAndDisablesDelete) {
   EXPECT_TRUE(log.deleteButton->isEnabled());
 }
 
-// The password is asked once per showing; a refused one deletes nothing.
+// The password is asked once per showing; a refused one deletes nothing. Each delete takes
+// the grid's current row, which is never the first one here.
 TEST_F(TransferLogViewerTest, DeleteAsksThePasswordOncePerShowing) {
   for (const char* item : {"INVC0401", "INVC0501", "INVC0701", "INVD0401"}) {
     addStatus(QString::fromLatin1(item), QStringLiteral("x"), 1);
   }
   log.show();
+  choose(TransferLogViewer::StandardPage, 2);
   answerPassword(QStringLiteral("PW"));  // wrong case: refused, left with 離開
   log.deleteButton->click();
   EXPECT_FALSE(log.deleteAllowed());
-  EXPECT_EQ(count("s_dtlog"), 4);
+  EXPECT_EQ(storedItems(), QStringList({"INVC0401", "INVC0501", "INVC0701", "INVD0401"}));
 
   answerPassword(QStringLiteral("pw"));
   log.deleteButton->click();
   EXPECT_TRUE(log.deleteAllowed());
-  EXPECT_EQ(count("s_dtlog"), 3);
-  EXPECT_EQ(scalar(QStringLiteral("select count(*) from s_dtlog where item='INVC0401'")).toInt(),
-            0);
+  EXPECT_EQ(storedItems(), QStringList({"INVC0401", "INVC0501", "INVD0401"}));
+  choose(TransferLogViewer::StandardPage, 1);
   log.deleteButton->click();  // no dialog this time: onModal would fail the test
-  EXPECT_EQ(count("s_dtlog"), 2);
+  EXPECT_EQ(storedItems(), QStringList({"INVC0401", "INVD0401"}));
   EXPECT_EQ(column(TransferLogViewer::StandardPage, 1).size(), 2);
   EXPECT_EQ(texts(Kind::Warning), QStringList{QStringLiteral(" 密碼錯誤，請重新輸入 !! ")});
 
   log.hide();
   log.show();
   EXPECT_FALSE(log.deleteAllowed());
+  choose(TransferLogViewer::StandardPage, 1);
   answerPassword(QStringLiteral("pw"));
   log.deleteButton->click();
-  EXPECT_EQ(count("s_dtlog"), 1);
+  EXPECT_EQ(storedItems(), QStringList({"INVC0401"}));
+}
+
+// The history page deletes its current row as well.
+TEST_F(TransferLogViewerTest, DeleteOnTheHistoryPageTakesTheCurrentRow) {
+  for (int i = 1; i <= 3; ++i) {
+    state().local.execute(QStringLiteral("insert into s_dtlog2 (stno,item,itmdsc,trndt,qty) values "
+                                         "('001','INVC0401',?,getdate(),?)"),
+                          {QStringLiteral("row %1").arg(i), i});
+  }
+  log.show();
+  log.pages->setCurrentIndex(TransferLogViewer::HistoryPage);
+  ASSERT_EQ(column(TransferLogViewer::HistoryPage, 2), QStringList({"3", "2", "1"}));
+  choose(TransferLogViewer::HistoryPage, 1);
+  answerPassword(QStringLiteral("pw"));
+  log.deleteButton->click();
+  EXPECT_EQ(column(TransferLogViewer::HistoryPage, 2), QStringList({"3", "1"}));
+  EXPECT_EQ(scalar(QStringLiteral("select count(*) from s_dtlog2 where qty=2")).toInt(), 0);
+  EXPECT_EQ(count("s_dtlog2"), 2);
 }
 
 TEST_F(TransferLogViewerTest, DeleteOnAnEmptyPageAsksAndDeletesNothing) {

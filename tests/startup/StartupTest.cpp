@@ -36,11 +36,12 @@ class StartupTest : public SchedulerFixture {
 
   Startup::Hooks recordingHooks() {
     Startup::Hooks h;
-    h.chkTable = [this](db::Connection& c) {
-      steps << (c.isOpen() ? QStringLiteral("ChkTable(open)") : QStringLiteral("ChkTable(closed)"));
+    h.createOrUpgradeTables = [this](db::Connection& c) {
+      steps << (c.isOpen() ? QStringLiteral("createOrUpgradeTables(open)")
+                           : QStringLiteral("createOrUpgradeTables(closed)"));
     };
-    h.saveFirstLog = [this](state::AppState& s, const QString& str) {
-      steps << QStringLiteral("SaveFirstLog(%1,%2)")
+    h.writeStartLog = [this](state::AppState& s, const QString& str) {
+      steps << QStringLiteral("writeStartLog(%1,%2)")
                    .arg(str, s.local.isOpen() ? QStringLiteral("open") : QStringLiteral("closed"));
     };
     h.setComputerClock = [this](const QDateTime& t) { clockSetTo = t; };
@@ -63,11 +64,11 @@ TEST_F(StartupTest, ACompleteConfigurationArmsTheStartUpStepAndTheRunner) {
   EXPECT_EQ(state.settings.prmin, 3);
   EXPECT_TRUE(state.startUpStepTimer.isActive());
   EXPECT_TRUE(state.runnerTimer.isActive());
-  EXPECT_EQ(steps,
-            (QStringList{QStringLiteral("ChkTable(open)"), QStringLiteral("SaveFirstLog(,open)")}));
+  EXPECT_EQ(steps, (QStringList{QStringLiteral("createOrUpgradeTables(open)"),
+                                QStringLiteral("writeStartLog(,open)")}));
   EXPECT_FALSE(state.local.isOpen());  // the start-up step reopens it
   EXPECT_EQ(local->opens, 1);
-  EXPECT_EQ(startup.catalogue().s_data[5], QStringLiteral("電子發票"));
+  EXPECT_EQ(startup.catalogue().groupNames[5], QStringLiteral("電子發票"));
   EXPECT_TRUE(op.messages.empty());
   state.startUpStepTimer.stop();
   state.runnerTimer.stop();
@@ -78,8 +79,8 @@ TEST_F(StartupTest, WithoutAConfigurationFileItWarnsAndStartsNothing) {
   EXPECT_EQ(op.warnings(), QStringList{QStringLiteral(" 尚未設定參數 !! ")});
   EXPECT_FALSE(state.startUpStepTimer.isActive());
   EXPECT_FALSE(state.runnerTimer.isActive());
-  EXPECT_EQ(steps, (QStringList{QStringLiteral("ChkTable(closed)"),
-                                QStringLiteral("SaveFirstLog(,closed)")}));
+  EXPECT_EQ(steps, (QStringList{QStringLiteral("createOrUpgradeTables(closed)"),
+                                QStringLiteral("writeStartLog(,closed)")}));
   EXPECT_EQ(local->opens, 0);
 }
 
@@ -127,7 +128,7 @@ TEST_F(StartupTest, TheStartUpStepOpensTheLocalConnectionForGoodAndStartsTheSche
             QStringList{QStringLiteral("連線正常/green")});
   EXPECT_EQ(clockSetTo, local->clock);
   EXPECT_EQ(state.scheduleTimer.interval(), 300000);
-  EXPECT_EQ(steps, QStringList{QStringLiteral("ChkTable(open)")});
+  EXPECT_EQ(steps, QStringList{QStringLiteral("createOrUpgradeTables(open)")});
   EXPECT_TRUE(scheduler.isRunning());
   EXPECT_TRUE(state.scheduleTimer.isActive());
   EXPECT_EQ(state.schedulerStartTime, local->clock);
@@ -162,7 +163,7 @@ TEST_F(StartupTest, ATimerFieldThatIsNoNumberEndsTheStepBeforeTheSchedulerStarts
     EXPECT_EQ(status.labelTexts(StatusOutput::Label::Local).last(),
               QStringLiteral("連線正常/green"));
     EXPECT_EQ(op.errors().size(), 1);
-    EXPECT_TRUE(steps.isEmpty());  // ChkTable did not run
+    EXPECT_TRUE(steps.isEmpty());  // the tables were not checked
     EXPECT_FALSE(scheduler.isRunning());
   }
   state.runnerTimer.stop();

@@ -2,90 +2,52 @@
 
 #include "db/DbError.h"
 
-#include <QRegularExpression>
-
 namespace dt::test {
 
-namespace {
-
-db::ResultSet oneValue(const QString& column, const QVariant& value) {
-  db::ResultSet rs;
-  rs.columns << column;
-  rs.rows.push_back({value});
-  return rs;
+QStringList FakeServer::statements() const {
+  QStringList texts;
+  for (const Sent& s : sent) texts << s.sql;
+  return texts;
 }
 
-class FakeBackend : public db::Backend {
- public:
-  explicit FakeBackend(std::shared_ptr<FakeServer> server) : m_server(std::move(server)) {}
-
-  void open() override {
-    ++m_server->opens;
-    if (m_server->refuseOpen) throw db::DbError(QStringLiteral("[FAKE] server not found"));
-    m_open = true;
+db::BatchResult FakeServer::receive(const QString& sql, const QVariantList& params) {
+  const int index = static_cast<int>(sent.size());
+  sent.push_back({sql, params});
+  if (lost) throw db::DbError(QStringLiteral("[FAKE] communication link failure"));
+  if (index == refuseAt || (!refuseContaining.isEmpty() && sql.contains(refuseContaining))) {
+    throw db::DbError(QStringLiteral("[FAKE] permission denied"), 229);
   }
-  void close() override {
-    if (m_open) ++m_server->closes;
-    m_open = false;
-  }
-  bool isOpen() const override { return m_open; }
-
-  db::BatchResult execute(const QString& sql, const QVariantList&, int) override {
-    FakeServer& s = *m_server;
-    s.statements << sql;
-    if (s.lost) throw db::DbError(QStringLiteral("[FAKE] communication link failure"));
-    db::BatchResult result;
-    if (sql.startsWith(QLatin1String("select * from m_sysauto2"))) {
-      if (s.failSchedule) throw db::DbError(QStringLiteral("[FAKE] conversion failed"));
-      result.resultSets.push_back(s.schedule);
-    } else if (sql == QLatin1String("select GetDate() as CurTime ")) {
-      if (s.failClock) throw db::DbError(QStringLiteral("[FAKE] no clock"));
-      result.resultSets.push_back(oneValue(QStringLiteral("CurTime"), s.clock));
-    } else if (sql == QLatin1String("select datepart(weekday,getdate())- 1 as Week ")) {
-      result.resultSets.push_back(oneValue(QStringLiteral("Week"), s.clock.date().dayOfWeek() % 7));
-    } else if (sql.startsWith(QLatin1String("insert into s_dtLive"))) {
-      static const QRegularExpression code(QStringLiteral("getdate\\(\\),'(.*)','app'"));
-      const QString c = code.match(sql).captured(1);
-      if (!s.failLivenessFor.isEmpty() && c == s.failLivenessFor) {
-        throw db::DbError(QStringLiteral("[FAKE] String or binary data would be truncated."));
-      }
-      s.livenessCodes << c;
-      result.rowsAffected = 1;
-    } else {
-      throw db::DbError(QStringLiteral("[FAKE] unexpected statement: ") + sql);
-    }
+  db::BatchResult result;
+  const auto answer = answers.find(sql);
+  if (answer != answers.end()) {
+    result.resultSets.push_back(answer->second);
     return result;
   }
-
-  db::TableInfo tableInfo(const QString&) override { throw db::DbError(QStringLiteral("none")); }
-  void beginTransaction() override {}
-  void commit() override {}
-  void rollback() override {}
-
- private:
-  std::shared_ptr<FakeServer> m_server;
-  bool m_open = false;
-};
-
-}  // namespace
-
-void FakeServer::addRow(const QString& prgnm, const QString& btime, const QString& etime,
-                        const QString& act, const QString& w) {
-  if (schedule.columns.isEmpty()) {
-    schedule.columns =
-        QStringList{QStringLiteral("macid"), QStringLiteral("stno"),  QStringLiteral("prgnm"),
-                    QStringLiteral("btime"), QStringLiteral("etime"), QStringLiteral("act")};
-    for (int d = 0; d < 7; ++d) schedule.columns << QStringLiteral("w%1").arg(d);
+  for (const Script& script : scripts) {
+    if (std::optional<db::BatchResult> scripted = script(sql)) return *scripted;
   }
-  QVariantList row{
-      QStringLiteral("01"), QStringLiteral("S001"), prgnm.leftJustified(30), btime, etime, act};
-  for (int d = 0; d < 7; ++d) {
-    const QChar f = d < w.size() ? w.at(d) : QLatin1Char(' ');
-    row << (f == QLatin1Char('1')   ? QVariant(true)
-            : f == QLatin1Char('0') ? QVariant(false)
-                                    : QVariant());
+  if (strict) throw db::DbError(QStringLiteral("[FAKE] unexpected statement: ") + sql);
+  result.rowsAffected = 1;
+  return result;
+}
+
+void FakeBackend::open() {
+  ++m_server->opens;
+  if (m_server->refuseOpen) throw db::DbError(QStringLiteral("[FAKE] server not found"));
+  m_open = true;
+}
+
+void FakeBackend::close() {
+  if (m_open) ++m_server->closes;
+  m_open = false;
+}
+
+db::TableInfo FakeBackend::tableInfo(const QString& table) {
+  const auto found = m_server->tables.find(table.toLower());
+  if (found == m_server->tables.end()) {
+    throw db::DbError(QStringLiteral("Invalid object name '%1'.").arg(table), 208);
   }
-  schedule.rows.push_back(row);
+  return found->second;
 }
 
 std::function<std::unique_ptr<db::Backend>(const db::ConnectionSettings&)> fakeBackends(

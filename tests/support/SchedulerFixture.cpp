@@ -1,5 +1,7 @@
 #include "support/SchedulerFixture.h"
 
+#include "scheduler/TaskCodes.h"
+
 #include <stdexcept>
 
 namespace dt::test {
@@ -22,11 +24,7 @@ SchedulerFixture::SchedulerFixture() {
   local->clock = at(QStringLiteral("08:03:20"), 350);
   state.local.setSettings(state.localSettings());
   state.local.open();
-  for (const QString& code :
-       {QStringLiteral("INVC0401"), QStringLiteral("INVC0501"), QStringLiteral("INVC0701"),
-        QStringLiteral("INVD0401"), QStringLiteral("INVD0501"), QStringLiteral("INVUPLOAD")}) {
-    addRoutine(code);
-  }
+  for (const QString& code : scheduler::standardTaskCodes()) addRoutine(code);
 }
 
 QDateTime SchedulerFixture::at(const QString& hhmmss, int msecs) {

@@ -3,8 +3,8 @@
 #include "scheduler/ErrorBox.h"
 #include "scheduler/TaskRegistry.h"
 #include "state/AppState.h"
-#include "support/FakeServer.h"
 #include "support/Recorders.h"
+#include "support/ScheduleServer.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@ class SchedulerFixture : public ::testing::Test {
   QStringList ran;
   QHash<QString, QString> failWith;  // code -> error text its routine raises
 
-  std::shared_ptr<FakeServer> local = std::make_shared<FakeServer>();
-  std::shared_ptr<FakeServer> remote = std::make_shared<FakeServer>();
+  std::shared_ptr<ScheduleServer> local = std::make_shared<ScheduleServer>();
+  std::shared_ptr<ScheduleServer> remote = std::make_shared<ScheduleServer>();
   dt::test::OperatorRecorder op;
   dt::test::StatusRecorder status;
   state::AppState state{op, status};

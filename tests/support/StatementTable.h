@@ -1,16 +1,16 @@
 #pragma once
 
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 #include "support/EngineTest.h"
 
 namespace dt::test {
 
-// The program's tables (by ChkTable) and the point-of-sale tables in a fresh database.
+// The program's tables (by createOrUpgradeTables) and the point-of-sale tables in a fresh database.
 class StatementTable : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    ASSERT_NO_THROW(schema::ChkTable(m_db));
+    ASSERT_NO_THROW(schema::createOrUpgradeTables(m_db));
     ASSERT_NO_THROW(m_fx.createTables(withSalstd2()));
   }
   virtual bool withSalstd2() const { return true; }

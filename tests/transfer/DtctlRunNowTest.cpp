@@ -3,7 +3,7 @@
 // says SetClock=N and the runs pass --no-clock: no test may set this machine's clock.
 #include "db/Connection.h"
 #include "fixtures/PosFixture.h"
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 
 #include "support/DtctlProcess.h"
 
@@ -25,7 +25,7 @@ class DtctlRunNow : public ::testing::Test {
     ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("einv"))));
     db::Connection store(settings(QStringLiteral("local.db")));
     store.open();
-    schema::ChkTable(store);
+    schema::createOrUpgradeTables(store);
     fixtures::PosFixture pos(store);
     pos.createTables();
     pos.addIssuedInvoice();

@@ -2,7 +2,7 @@
 
 #include "db/Connection.h"
 #include "fixtures/PosFixture.h"
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 #include "state/AppState.h"
 #include "support/ClockRecorder.h"
 #include "support/Recorders.h"
@@ -42,7 +42,7 @@ class TransferTest : public ::testing::Test {
         m_dir.filePath(QStringLiteral("local.db")),
         [this] { return QDateTime(QDate(2017, 2, 3), QTime(10, 0, 7)).addMSecs(++m_ticks); }));
     m_app.local.open();
-    schema::ChkTable(m_app.local);
+    schema::createOrUpgradeTables(m_app.local);
     m_local.createTables(localHasSalstd2());
     m_app.remote.setSettings(fixtures::embeddedSettings(m_dir.filePath(QStringLiteral("remote.db")),
                                                         [] { return headOfficeTime(); }));

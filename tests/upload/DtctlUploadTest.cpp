@@ -3,7 +3,7 @@
 #include "db/Connection.h"
 #include "fixtures/PosFixture.h"
 #include "logs/InvoiceLog.h"
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 #include "support/FtpServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ TEST(DtctlUpload, RunsTheUploadOfTheConfiguredStore) {
   }
   db::Connection local(fixtures::embeddedSettings(dir.filePath(QStringLiteral("local.db"))));
   local.open();
-  schema::ChkTable(local);
+  schema::createOrUpgradeTables(local);
   local.execute(
       QStringLiteral("insert into s_invuplog (stno,serial,invno,salno,ssts,filnm,sts2,remak,usrid,"
                      "entdt) values ('001',1,'AB12345678','SA0001','C0401',?,'1','產檔成功','DT',"

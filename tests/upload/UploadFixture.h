@@ -3,7 +3,7 @@
 #include "db/Connection.h"
 #include "fixtures/PosFixture.h"
 #include "logs/InvoiceLog.h"
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 #include "state/AppState.h"
 #include "support/Recorders.h"
 #include "upload/UploadTask.h"
@@ -42,7 +42,7 @@ class UploadTest : public ::testing::Test {
         fixtures::embeddedSettings(m_dir.filePath(QStringLiteral("pos.db")),
                                    [this] { return serverStart().addMSecs(++m_serverTicks); }));
     m_app.local.open();
-    schema::ChkTable(m_app.local);
+    schema::createOrUpgradeTables(m_app.local);
     m_fx.createTables();
   }
 
@@ -80,8 +80,13 @@ class UploadTest : public ::testing::Test {
     const QString name = fileName(invno);
     writeFile(type, name, bytes);
     if (written) {
-      logs::insertInvUPLog(m_app, {QStringLiteral("001"), QStringLiteral("SA0001"), invno, type,
-                                   name, QStringLiteral("1"), QStringLiteral("產檔成功")});
+      logs::insertInvoiceLogRow(m_app, {.store = QStringLiteral("001"),
+                                        .saleNumber = QStringLiteral("SA0001"),
+                                        .invoiceNumber = invno,
+                                        .messageType = type,
+                                        .fileName = name,
+                                        .status = logs::InvoiceLogStatus::Done,
+                                        .remark = QStringLiteral("產檔成功")});
     }
     return name;
   }

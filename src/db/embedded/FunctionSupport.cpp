@@ -1,5 +1,6 @@
 #include "db/embedded/FunctionSupport.h"
 
+#include "db/DbError.h"
 #include "db/embedded/DateTimeText.h"
 
 #include <cmath>
@@ -26,5 +27,16 @@ std::optional<QDateTime> valueDateTime(sqlite3_value* value) {
 }
 
 QString valueForMessage(sqlite3_value* value) { return valueText(value); }
+
+void registerFunctions(sqlite3* db, std::span<const SqlFunction> functions, void* userData) {
+  for (const SqlFunction& f : functions) {
+    const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+    if (sqlite3_create_function_v2(db, f.name, f.args, flags, userData, f.function, nullptr,
+                                   nullptr, nullptr) != SQLITE_OK) {
+      throw DbError(QStringLiteral("Cannot register the function %1: %2")
+                        .arg(QLatin1String(f.name), QString::fromUtf8(sqlite3_errmsg(db))));
+    }
+  }
+}
 
 }  // namespace dt::db::embedded

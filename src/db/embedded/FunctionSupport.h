@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <span>
 
 namespace dt::db::embedded {
 
@@ -36,5 +37,18 @@ std::optional<QDateTime> valueDateTime(sqlite3_value* value);
 
 // The text of a value for SQL Server's conversion messages.
 QString valueForMessage(sqlite3_value* value);
+
+// One SQL function the translated statements call.
+struct SqlFunction {
+  const char* name;
+  int args;  // -1: any number
+  void (*function)(sqlite3_context*, int, sqlite3_value**);
+  bool deterministic = true;  // the same arguments always give the same result
+};
+
+// Registers each of `functions` on `db`, with `userData` for sqlite3_user_data. Throws
+// DbError naming the first one SQLite refuses.
+void registerFunctions(sqlite3* db, std::span<const SqlFunction> functions,
+                       void* userData = nullptr);
 
 }  // namespace dt::db::embedded

@@ -234,24 +234,12 @@ qint64 RowRuleFunctions::objectId(const QString& name) {
 }
 
 void RowRuleFunctions::install(sqlite3* db) {
-  struct Spec {
-    const char* name;
-    int args;
-    void (*function)(sqlite3_context*, int, sqlite3_value**);
-  };
-  static const Spec specs[] = {{"tsql_needfix", -1, needfixFunction},
-                               {"tsql_fix", 2, fixFunction},
-                               {"tsql_objid", 1, objidFunction},
-                               {"tsql_objname", 1, objnameFunction},
-                               {"tsql_typeinfo", 2, typeinfoFunction}};
-  for (const Spec& spec : specs) {
-    if (sqlite3_create_function_v2(db, spec.name, spec.args,
-                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                   spec.function, nullptr, nullptr, nullptr) != SQLITE_OK) {
-      throw DbError(
-          QStringLiteral("Cannot register the function %1").arg(QLatin1String(spec.name)));
-    }
-  }
+  static const SqlFunction functions[] = {{"tsql_needfix", -1, needfixFunction},
+                                          {"tsql_fix", 2, fixFunction},
+                                          {"tsql_objid", 1, objidFunction},
+                                          {"tsql_objname", 1, objnameFunction},
+                                          {"tsql_typeinfo", 2, typeinfoFunction}};
+  registerFunctions(db, functions);
 }
 
 }  // namespace dt::db::embedded

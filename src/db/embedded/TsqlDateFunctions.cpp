@@ -165,22 +165,10 @@ QString TsqlDateFunctions::canonicalPart(const QString& written) {
 }
 
 void TsqlDateFunctions::install(sqlite3* db) {
-  struct Spec {
-    const char* name;
-    int args;
-    void (*function)(sqlite3_context*, int, sqlite3_value**);
-  };
-  static const Spec specs[] = {{"tsql_dateadd", 3, dateaddFunction},
-                               {"tsql_datepart", 2, datepartFunction},
-                               {"tsql_datediff", 3, datediffFunction}};
-  for (const Spec& spec : specs) {
-    if (sqlite3_create_function_v2(db, spec.name, spec.args,
-                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                   spec.function, nullptr, nullptr, nullptr) != SQLITE_OK) {
-      throw DbError(
-          QStringLiteral("Cannot register the function %1").arg(QLatin1String(spec.name)));
-    }
-  }
+  static const SqlFunction functions[] = {{"tsql_dateadd", 3, dateaddFunction},
+                                          {"tsql_datepart", 2, datepartFunction},
+                                          {"tsql_datediff", 3, datediffFunction}};
+  registerFunctions(db, functions);
 }
 
 }  // namespace dt::db::embedded

@@ -152,13 +152,6 @@ void toDateTimeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   resultText(ctx, DateTimeText::formatUtf8(*when));
 }
 
-struct FunctionSpec {
-  const char* name;
-  int args;
-  void (*function)(sqlite3_context*, int, sqlite3_value**);
-  bool deterministic;
-};
-
 }  // namespace
 
 int TsqlFunctions::collate(void*, int size1, const void* text1, int size2, const void* text2) {
@@ -190,27 +183,18 @@ void TsqlFunctions::install(sqlite3* db, EngineClock* clock) {
     throw DbError(QStringLiteral("Cannot register the text collation: %1")
                       .arg(QString::fromUtf8(sqlite3_errmsg(db))));
   }
-  static const FunctionSpec specs[] = {
-      {"tsql_isnumeric", 1, isnumericFunction, true},   {"tsql_len", 1, lenFunction, true},
-      {"tsql_right", 2, rightFunction, true},           {"tsql_round", 2, roundFunction, true},
-      {"tsql_round", 3, roundFunction, true},           {"tsql_add", 2, addFunction, true},
-      {"tsql_toint", 3, toIntFunction, true},           {"tsql_tonum", 3, toNumFunction, true},
-      {"tsql_tobit", 1, toBitFunction, true},           {"tsql_totext", 4, toTextFunction, true},
-      {"tsql_todatetime", 1, toDateTimeFunction, true},
+  static const SqlFunction functions[] = {
+      {"tsql_isnumeric", 1, isnumericFunction},   {"tsql_len", 1, lenFunction},
+      {"tsql_right", 2, rightFunction},           {"tsql_round", 2, roundFunction},
+      {"tsql_round", 3, roundFunction},           {"tsql_add", 2, addFunction},
+      {"tsql_toint", 3, toIntFunction},           {"tsql_tonum", 3, toNumFunction},
+      {"tsql_tobit", 1, toBitFunction},           {"tsql_totext", 4, toTextFunction},
+      {"tsql_todatetime", 1, toDateTimeFunction},
   };
-  for (const FunctionSpec& spec : specs) {
-    const int flags =
-        SQLITE_UTF8 | SQLITE_INNOCUOUS | (spec.deterministic ? SQLITE_DETERMINISTIC : 0);
-    if (sqlite3_create_function_v2(db, spec.name, spec.args, flags, nullptr, spec.function, nullptr,
-                                   nullptr, nullptr) != SQLITE_OK) {
-      throw DbError(QStringLiteral("Cannot register the function %1: %2")
-                        .arg(QLatin1String(spec.name), QString::fromUtf8(sqlite3_errmsg(db))));
-    }
-  }
-  if (sqlite3_create_function_v2(db, "tsql_getdate", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, clock,
-                                 getdateFunction, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    throw DbError(QStringLiteral("Cannot register getdate()"));
-  }
+  registerFunctions(db, functions);
+  // The server's clock: the engine's, and never the same from one call to the next.
+  static const SqlFunction getdate[] = {{"tsql_getdate", 0, getdateFunction, false}};
+  registerFunctions(db, getdate, clock);
   TsqlDateFunctions::install(db);
   RowRuleFunctions::install(db);
 }

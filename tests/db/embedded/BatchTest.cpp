@@ -1,36 +1,34 @@
 #include "EngineFixture.h"
+#include "logs/InvoiceLog.h"
+#include "schema/SchemaSteps.h"
 
 namespace dt::db::test {
 namespace {
 
-const char kInvoiceLog[] =
-    " CREATE TABLE s_invuplog(  stno nvarchar(10) NOT NULL,\tserial int NOT NULL,invno "
-    "nvarchar(12) NOT NULL,salno nvarchar(20) NULL,ssts nvarchar(10) NULL, filnm varchar(100) "
-    "NULL, sts2 varchar(2), remak varchar(50), usrid nvarchar(16) NULL,\tentdt datetime NULL  "
-    "CONSTRAINT PK_s_invuplog PRIMARY KEY CLUSTERED (stno ASC,serial ASC,invno ASC))  ";
-
-QString saveInvUPLog(const QString& stno, const QString& invno, const QString& fnm) {
-  return QStringLiteral(
-             "  declare @seq int  select @seq=isnull(max(serial),0)+1 from s_invuplog where "
-             "stno='%1' and invno='%2' if @seq is null or @seq < 1 set @seq=1  insert into "
-             "s_invuplog ( stno, serial, invno, salno, ssts, filnm, sts2, remak, usrid, entdt) "
-             "values ('%1',@seq ,'%2','S1','C0401','%3','1','產檔成功','DT',getdate())")
-      .arg(stno, invno, fnm);
+// The invoice log's numbering batch as the program sends it, for a written file.
+QString invoiceLogRow(const QString& stno, const QString& invno, const QString& fnm) {
+  return logs::invoiceLogInsert({.store = stno,
+                                 .saleNumber = QStringLiteral("S1"),
+                                 .invoiceNumber = invno,
+                                 .messageType = QStringLiteral("C0401"),
+                                 .fileName = fnm,
+                                 .status = logs::InvoiceLogStatus::Done,
+                                 .remark = QStringLiteral("產檔成功")});
 }
 
 class BatchTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    m_connection.execute(QString::fromUtf8(kInvoiceLog));
+    m_connection.execute(schema::statementOf(schema::Step::InvUpLog));
   }
 };
 
 TEST_F(BatchTest, InvoiceLogBatchNumbersPerStoreAndInvoice) {
-  EXPECT_EQ(m_connection.execute(saveInvUPLog("001", "AB12345678", "a.xml")), 1);
-  m_connection.execute(saveInvUPLog("001", "AB12345678", "b.xml"));
-  m_connection.execute(saveInvUPLog("002", "AB12345678", "c.xml"));
-  m_connection.execute(saveInvUPLog("001", "AB00000001", "d.xml"));
+  EXPECT_EQ(m_connection.execute(invoiceLogRow("001", "AB12345678", "a.xml")), 1);
+  m_connection.execute(invoiceLogRow("001", "AB12345678", "b.xml"));
+  m_connection.execute(invoiceLogRow("002", "AB12345678", "c.xml"));
+  m_connection.execute(invoiceLogRow("001", "AB00000001", "d.xml"));
   Rowset rows = m_connection.query(
       QStringLiteral("select stno, serial, filnm from s_invuplog order by filnm"));
   ASSERT_EQ(rows.rowCount(), 4);
@@ -44,7 +42,7 @@ TEST_F(BatchTest, InvoiceLogBatchNumbersPerStoreAndInvoice) {
 }
 
 TEST_F(BatchTest, InvoiceLogBatchWithTooLongFileNameFailsWithoutRow) {
-  const DbError error = errorOf(saveInvUPLog("001", "AB12345678", QString(101, u'f')));
+  const DbError error = errorOf(invoiceLogRow("001", "AB12345678", QString(101, u'f')));
   EXPECT_EQ(error.nativeCode(), 8152);
   EXPECT_EQ(scalar(QStringLiteral("select count(*) from s_invuplog")), QVariant(qlonglong(0)));
 }
@@ -86,12 +84,12 @@ TEST_F(BatchTest, ParametersBindAcrossStatementsOfABatch) {
 
 TEST_F(BatchTest, TransactionsCommitAndRollBack) {
   m_connection.beginTransaction();
-  m_connection.execute(saveInvUPLog("001", "T1", "x"));
+  m_connection.execute(invoiceLogRow("001", "T1", "x"));
   m_connection.rollback();
   EXPECT_EQ(scalar(QStringLiteral("select count(*) from s_invuplog")), QVariant(qlonglong(0)));
   {
     Transaction transaction(m_connection);
-    m_connection.execute(saveInvUPLog("001", "T1", "x"));
+    m_connection.execute(invoiceLogRow("001", "T1", "x"));
     transaction.commit();
   }
   m_connection.execute(

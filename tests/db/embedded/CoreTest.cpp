@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "schema/SchemaSteps.h"
 
 namespace dt::db::test {
 namespace {
@@ -6,11 +7,7 @@ namespace {
 class CoreTest : public EngineFixture {};
 
 TEST_F(CoreTest, OpensANewFileAndRunsTheDocumentLogInsert) {
-  m_connection.execute(QStringLiteral(
-      " CREATE TABLE s_dtlog3  ( [serial] [int] IDENTITY(1,1) , stno varchar(10) ,  sheet "
-      "nvarchar(20) ,  trndt Datetime, dir nvarchar(1) ,  remark nvarchar(60) ,  usrid "
-      "varchar(16), entdt Datetime,    CONSTRAINT PK_s_dtlog3 PRIMARY KEY "
-      "(serial,stno,sheet,trndt))"));
+  m_connection.execute(schema::statementOf(schema::Step::DtLog3));
   const long long changed = m_connection.execute(
       QStringLiteral("insert into s_dtlog3 (stno,sheet,dir,trndt,remark,usrid,entdt) values "
                      "('001','Error','9',getdate(),'FTP連線失敗','app',getdate())"));

@@ -1,19 +1,12 @@
-#include "schema/ChkTable.h"
+#include "schema/SchemaSteps.h"
 
 namespace dt::schema {
 
 namespace {
 
-// A probe whose result has a row means "already there"; otherwise the statement runs.
-// The texts go to the server byte for byte as older versions of this program sent them,
-// so that both sides of a mixed installation agree on what exists.
-struct SchemaStep {
-  const char* probe;
-  const char* statement;
-};
-
-// The first checks: create a missing table or add a missing column.
-const SchemaStep kLeadSteps[] = {
+// In the order of Step.
+const SchemaStep kSteps[kStepCount] = {
+    // Create a missing table or add a missing column.
     {" select  id   from   sysobjects   where   id   =   object_id('s_dtlog')",
      " CREATE TABLE s_dtlog   (serial int IDENTITY(1,1),  stno varchar(10) ,  item nvarchar(20), "
      "itmdsc nvarchar(30), trndt Datetime, enddt Datetime, qty int, usrid varchar(16), entdt "
@@ -57,14 +50,12 @@ const SchemaStep kLeadSteps[] = {
      " CREATE TABLE s_dtStart(   serial int IDENTITY(1,1) NOT NULL,  stno varchar(10) NOT NULL, "
      "macid nvarchar(10), ip varchar(20) NULL, remark varchar(20) NULL, entdt datetime NULL, "
      "CONSTRAINT PK_s_dtStart PRIMARY KEY CLUSTERED(\tserial ASC,\tstno ASC)  )  "},
-};
-const SchemaStep kInvUpLogTable = {
-    " select * from sysobjects where id=object_id('s_invuplog')",
-    " CREATE TABLE s_invuplog(  stno nvarchar(10) NOT NULL,\tserial int NOT NULL,invno "
-    "nvarchar(12) NOT NULL,salno nvarchar(20) NULL,ssts nvarchar(10) NULL, filnm varchar(100) "
-    "NULL, sts2 varchar(2), remak varchar(50), usrid nvarchar(16) NULL,\tentdt datetime NULL  "
-    "CONSTRAINT PK_s_invuplog PRIMARY KEY CLUSTERED (stno ASC,serial ASC,invno ASC))  "};
-const SchemaStep kInvUpLogColumns[] = {
+    // The invoice log; its column checks run only on a table an older version made.
+    {" select * from sysobjects where id=object_id('s_invuplog')",
+     " CREATE TABLE s_invuplog(  stno nvarchar(10) NOT NULL,\tserial int NOT NULL,invno "
+     "nvarchar(12) NOT NULL,salno nvarchar(20) NULL,ssts nvarchar(10) NULL, filnm varchar(100) "
+     "NULL, sts2 varchar(2), remak varchar(50), usrid nvarchar(16) NULL,\tentdt datetime NULL  "
+     "CONSTRAINT PK_s_invuplog PRIMARY KEY CLUSTERED (stno ASC,serial ASC,invno ASC))  "},
     {" select name from syscolumns  where id=( select id from sysobjects where name='s_invuplog') "
      "and name='filnm'",
      " alter table s_invuplog add filnm varchar(100) "},
@@ -74,68 +65,36 @@ const SchemaStep kInvUpLogColumns[] = {
     {" select name from syscolumns  where id=( select id from sysobjects where name='s_invuplog') "
      "and name='sts2'",
      " alter table s_invuplog add sts2 varchar(2) "},
+    // The schedule, the width of its machine number, and the invoice log's index.
+    {" select  id   from   sysobjects   where   id   =   object_id('m_sysauto2')",
+     " CREATE TABLE m_sysauto2(  macid varchar(6) NOT NULL,stno varchar(10) NULL,prgnm char(30) "
+     "NOT "
+     "NULL,seq int NOT NULL,btime nvarchar(10) NULL ,etime nvarchar(10) NULL,intal int NULL,act "
+     "nvarchar(10) NULL,INOUT nvarchar(3) NULL, w1 bit NULL,w2 bit NULL,w3 bit NULL,w4 bit NULL,w5 "
+     "bit NULL,w6 bit NULL,w0 bit NULL, remark nvarchar(20) NULL,sysno int NULL,sysdt datetime "
+     "NULL "
+     ",idx_tp int NULL,idx_da int NULL,custno varchar(20) NULL,usrid char(10) NULL,entdt datetime "
+     "NULL ) "},
+    {" select name,prec from syscolumns where id=( select id from sysobjects where "
+     "name='m_sysauto2') and name='macid'",
+     " ALTER TABLE m_sysauto2 ALTER COLUMN macid nvarchar(6)"},
+    // The upload asks the invoice log about every waiting file by its invoice number, and
+    // each new row is numbered from the highest serial of its store and invoice. Without this
+    // index both read the whole log, which grows by a few rows with every invoice the store
+    // issues. The serial is part of it so that the highest one is found at the end of the
+    // invoice's entries: with (invno, stno) alone SQLite preferred to walk the key
+    // (stno, serial) backwards through the whole store.
+    {" select name from sysindexes where id=object_id('s_invuplog') and "
+     "name='IX_s_invuplog_invno'",
+     " CREATE INDEX IX_s_invuplog_invno ON s_invuplog (invno, stno, serial)"},
 };
-const SchemaStep kSysAuto2Table = {
-    " select  id   from   sysobjects   where   id   =   object_id('m_sysauto2')",
-    " CREATE TABLE m_sysauto2(  macid varchar(6) NOT NULL,stno varchar(10) NULL,prgnm char(30) NOT "
-    "NULL,seq int NOT NULL,btime nvarchar(10) NULL ,etime nvarchar(10) NULL,intal int NULL,act "
-    "nvarchar(10) NULL,INOUT nvarchar(3) NULL, w1 bit NULL,w2 bit NULL,w3 bit NULL,w4 bit NULL,w5 "
-    "bit NULL,w6 bit NULL,w0 bit NULL, remark nvarchar(20) NULL,sysno int NULL,sysdt datetime NULL "
-    ",idx_tp int NULL,idx_da int NULL,custno varchar(20) NULL,usrid char(10) NULL,entdt datetime "
-    "NULL ) "};
-const SchemaStep kMacidWidth = {
-    " select name,prec from syscolumns where id=( select id from sysobjects where "
-    "name='m_sysauto2') and name='macid'",
-    " ALTER TABLE m_sysauto2 ALTER COLUMN macid nvarchar(6)"};
-// The upload asks the invoice log about every waiting file by its invoice number, and each
-// new row is numbered from the highest serial of its store and invoice. Without this index
-// both read the whole log, which grows by a few rows with every invoice the store issues.
-// The serial is part of it so that the highest one is found at the end of the invoice's
-// entries: with (invno, stno) alone SQLite preferred to walk the key (stno, serial) backwards
-// through the whole store.
-const SchemaStep kInvUpLogIndex = {
-    " select name from sysindexes where id=object_id('s_invuplog') and "
-    "name='IX_s_invuplog_invno'",
-    " CREATE INDEX IX_s_invuplog_invno ON s_invuplog (invno, stno, serial)"};
-
-bool exists(db::Connection& local, const char* probe) {
-  return !local.query(QString::fromLatin1(probe)).isEmpty();
-}
-
-void ensure(db::Connection& local, const SchemaStep& step) {
-  if (!exists(local, step.probe)) local.execute(QString::fromLatin1(step.statement));
-}
-
-// A freshly created invoice log already has every column, so its column checks only run
-// on a table that an older version created.
-void ensureInvUpLog(db::Connection& local) {
-  if (!exists(local, kInvUpLogTable.probe)) {
-    local.execute(QString::fromLatin1(kInvUpLogTable.statement));
-    return;
-  }
-  for (const SchemaStep& step : kInvUpLogColumns) ensure(local, step);
-}
-
-// Older schedules kept the machine number in four places. Widen only on a clear answer:
-// exactly one macid column, narrower than six.
-void widenMacid(db::Connection& local) {
-  db::Rowset rows = local.query(QString::fromLatin1(kMacidWidth.probe));
-  if (rows.rowCount() != 1) return;
-  rows.first();
-  if (rows.value(QStringLiteral("prec")).toInt() < 6) {
-    local.execute(QString::fromLatin1(kMacidWidth.statement));
-  }
-}
 
 }  // namespace
 
-void ChkTable(db::Connection& local) {
-  if (!local.isOpen()) return;
-  for (const SchemaStep& step : kLeadSteps) ensure(local, step);
-  ensureInvUpLog(local);
-  ensure(local, kSysAuto2Table);
-  widenMacid(local);
-  ensure(local, kInvUpLogIndex);
-}
+const SchemaStep& schemaStep(Step step) { return kSteps[static_cast<int>(step)]; }
+
+QString probeOf(Step step) { return QString::fromLatin1(schemaStep(step).probe); }
+
+QString statementOf(Step step) { return QString::fromLatin1(schemaStep(step).statement); }
 
 }  // namespace dt::schema

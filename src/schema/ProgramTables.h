@@ -10,6 +10,6 @@ namespace dt::schema {
 // Never drops or fills anything, so it may run any number of times. A closed connection
 // gets nothing sent; any database error ends the run at that point and is raised as it
 // came (what earlier steps created stays).
-void ChkTable(db::Connection& local);
+void createOrUpgradeTables(db::Connection& local);
 
 }  // namespace dt::schema

@@ -1,4 +1,4 @@
-#include "schema/ChkTable.h"
+#include "schema/ProgramTables.h"
 #include "support/EngineTest.h"
 
 #include <sqlite3.h>
@@ -9,11 +9,11 @@
 namespace dt::schema {
 namespace {
 
-class ChkTableEngine : public test::EngineTest {
+class ProgramTablesEngine : public test::EngineTest {
  protected:
   QStringList statementsOfOneRun() {
     m_sent.clear();
-    ChkTable(m_db);
+    createOrUpgradeTables(m_db);
     QStringList out;
     for (const QString& t : m_sent) {
       if (!t.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive)) out << t;
@@ -34,7 +34,7 @@ class ChkTableEngine : public test::EngineTest {
   }
 };
 
-TEST_F(ChkTableEngine, EmptyDatabaseGetsAllNineTablesThenProbesOnly) {
+TEST_F(ProgramTablesEngine, EmptyDatabaseGetsAllNineTablesThenProbesOnly) {
   EXPECT_EQ(statementsOfOneRun().size(), 12);
   for (const char* table : {"s_dtlog", "s_dtlog2", "s_dtlog3", "s_dtLive", "m_sysauto", "T_Login",
                             "s_dtStart", "s_invuplog", "m_sysauto2"}) {
@@ -86,8 +86,8 @@ QString queryPlan(const QString& path, const QString& sql) {
 // highest serial of its store and invoice. The log grows with every invoice, so both must seek
 // the index rather than walk the store's rows: a walk made each new row cost more than the one
 // before.
-TEST_F(ChkTableEngine, InvoiceLogLookupsSeekTheIndex) {
-  ChkTable(m_db);
+TEST_F(ProgramTablesEngine, InvoiceLogLookupsSeekTheIndex) {
+  createOrUpgradeTables(m_db);
   m_db.close();
   const QString path = m_dir.filePath(QStringLiteral("pos.db"));
   for (const char* sql :
@@ -102,7 +102,7 @@ TEST_F(ChkTableEngine, InvoiceLogLookupsSeekTheIndex) {
   }
 }
 
-TEST_F(ChkTableEngine, OlderInvoiceLogGetsFilnmAndSts2) {
+TEST_F(ProgramTablesEngine, OlderInvoiceLogGetsFilnmAndSts2) {
   exec(
       QStringLiteral("CREATE TABLE s_invuplog(stno nvarchar(10) NOT NULL, serial int NOT NULL, "
                      "invno nvarchar(12) NOT NULL, salno nvarchar(20) NULL, ssts nvarchar(10) "
@@ -133,10 +133,10 @@ struct MacidCase {
 
 void PrintTo(const MacidCase& c, std::ostream* os) { *os << c.declared; }
 
-class ChkTableEngineMacid : public ChkTableEngine,
-                            public ::testing::WithParamInterface<MacidCase> {};
+class ProgramTablesEngineMacid : public ProgramTablesEngine,
+                                 public ::testing::WithParamInterface<MacidCase> {};
 
-TEST_P(ChkTableEngineMacid, NarrowMachineNumberIsWidenedToSix) {
+TEST_P(ProgramTablesEngineMacid, NarrowMachineNumberIsWidenedToSix) {
   exec(QStringLiteral("CREATE TABLE m_sysauto2(macid %1 NOT NULL, stno varchar(10) NULL, prgnm "
                       "char(30) NOT NULL, seq int NOT NULL)")
            .arg(QString::fromLatin1(GetParam().declared)));
@@ -149,7 +149,7 @@ TEST_P(ChkTableEngineMacid, NarrowMachineNumberIsWidenedToSix) {
                    .isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChkTableEngineMacid,
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramTablesEngineMacid,
                          ::testing::Values(MacidCase{"varchar(4)", true},
                                            MacidCase{"varchar(6)", false},
                                            MacidCase{"nvarchar(6)", false}));

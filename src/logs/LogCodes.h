@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// The codes the program's logs store: what other programs read back from the tables. Each
+// enumerator's value is the character stored.
+namespace dt::logs {
+
+// What a row of the document log s_dtlog3 is about, stored in its column dir.
+enum class DocumentEvent : char {
+  DocumentSent = '1',         // a sales slip went to the head office
+  InvoiceLogFailed = '7',     // an invoice-log row could not be written
+  FtpDirectoryMissing = '8',  // the FTP server lacks a directory, or a file is no message
+  Error = '9',                // an error ended a run
+};
+
+// How an invoice-log row s_invuplog ended, stored in its column sts2.
+enum class InvoiceLogStatus : char {
+  Done = '1',     // the file was written or sent
+  Refused = '2',  // the record or file failed a check and waits
+  Failed = '3',   // sending failed
+};
+
+inline QString codeOf(DocumentEvent event) {
+  return QString(QLatin1Char(static_cast<char>(event)));
+}
+
+inline QString codeOf(InvoiceLogStatus status) {
+  return QString(QLatin1Char(static_cast<char>(status)));
+}
+
+}  // namespace dt::logs
