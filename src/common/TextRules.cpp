@@ -1,7 +1,5 @@
 #include "common/TextRules.h"
 
-#include "config/ConfigError.h"
-
 #include <limits>
 
 namespace dt::common {
@@ -14,7 +12,7 @@ QString trim32(const QString& text) {
   return text.mid(begin, end - begin);
 }
 
-std::optional<int> tryStrToInt(const QString& text) {
+std::optional<int> parseWholeNumber(const QString& text) {
   qsizetype i = 0;
   const qsizetype n = text.size();
   while (i < n && text.at(i) == QLatin1Char(' ')) ++i;
@@ -37,11 +35,6 @@ std::optional<int> tryStrToInt(const QString& text) {
     return std::nullopt;
   }
   return static_cast<int>(value);
-}
-
-int strToInt(const QString& text, const QString& what) {
-  if (const std::optional<int> value = tryStrToInt(text)) return *value;
-  throw config::ConfigError(QStringLiteral("%1 的值 '%2' 不是有效的整數").arg(what, text));
 }
 
 }  // namespace dt::common

@@ -12,9 +12,6 @@ QString trim32(const QString& text);
 // The whole-number reading of the program's number fields: optional leading blanks, an
 // optional sign, decimal digits and nothing after them, within the 32-bit range. Anything
 // else is not a number (trailing blanks included: callers trim where the program trims).
-std::optional<int> tryStrToInt(const QString& text);
-
-// As tryStrToInt, raising ConfigError naming `what` when the text is not a whole number.
-int strToInt(const QString& text, const QString& what);
+std::optional<int> parseWholeNumber(const QString& text);
 
 }  // namespace dt::common

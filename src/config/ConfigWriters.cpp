@@ -4,6 +4,7 @@
 #include "config/ConfigPath.h"
 #include "config/IniFile.h"
 #include "config/SettingsTable.h"
+#include "config/WholeNumber.h"
 
 namespace dt::config {
 namespace {
@@ -41,7 +42,7 @@ bool saveRow(IniFile& ini, const Setting& setting, const QString& row, Settings&
       // An empty row is 0 in the running program until the next start reads the default.
       put(row);
       running.*std::get<int Settings::*>(setting.member) =
-          row.isEmpty() ? 0 : common::strToInt(row, setting.key);
+          row.isEmpty() ? 0 : wholeNumberSetting(row, setting.key);
       break;
     case Writing::TypeCode: {
       const qsizetype colon = row.indexOf(QLatin1Char(':'));
@@ -82,7 +83,7 @@ QStringList freshConfigLines() {
 TimerSave saveTimer(const QString& path, const QString& fieldText) {
   const QString text = common::trim32(fieldText);
   if (text.isEmpty()) return TimerSave::Empty;
-  if (!common::tryStrToInt(fieldText)) return TimerSave::NotANumber;
+  if (!common::parseWholeNumber(fieldText)) return TimerSave::NotANumber;
   const QString key = keyOf(&Settings::outTimer);
   if (configFileExists(path)) {
     IniFile::writeString(path, kSection, key, text);

@@ -3,6 +3,7 @@
 #include "common/TextRules.h"
 #include "config/IniFile.h"
 #include "config/SettingsTable.h"
+#include "config/WholeNumber.h"
 
 namespace dt::config {
 namespace {
@@ -37,7 +38,7 @@ struct KeyReader {
   }
   int operator()(int fallback) const {
     const QString number = common::trim32(text);
-    return number.isEmpty() ? fallback : common::strToInt(number, setting.key);
+    return number.isEmpty() ? fallback : wholeNumberSetting(number, setting.key);
   }
   bool operator()(bool) const {
     switch (setting.reading) {

@@ -18,8 +18,8 @@ int secondOfDay(const QTime& t) { return t.hour() * 3600 + t.minute() * 60 + t.s
 int clockMinute(const QDateTime& d) { return d.time().hour() * 60 + d.time().minute(); }
 
 QTime windowTime(const QString& text, int second) {
-  const auto hour = common::tryStrToInt(text.mid(0, 2));
-  const auto minute = common::tryStrToInt(text.mid(2, 2));
+  const auto hour = common::parseWholeNumber(text.mid(0, 2));
+  const auto minute = common::parseWholeNumber(text.mid(2, 2));
   if (!hour || !minute || *hour < 0 || *hour > 23 || *minute < 0 || *minute > 59) {
     throw ScheduleError(QStringLiteral("排程時間「%1」不是有效的時間 (HHMM)").arg(text));
   }
@@ -29,7 +29,7 @@ QTime windowTime(const QString& text, int second) {
 }  // namespace
 
 int periodMinutes(const QString& timerText) {
-  const auto n = common::tryStrToInt(timerText);
+  const auto n = common::parseWholeNumber(timerText);
   if (!n) throw ScheduleError(QStringLiteral("計時器「%1」不是有效的整數").arg(timerText));
   return *n;
 }
@@ -76,7 +76,7 @@ bool isDue(const ScheduleRow& row, const TickContext& tick) {
     if (secondOfDay(start) <= previous && previous <= secondOfDay(end)) return false;
   }
   if (once) return true;
-  const auto every = common::tryStrToInt(act);
+  const auto every = common::parseWholeNumber(act);
   if (!every) throw ScheduleError(QStringLiteral("執行頻率「%1」不是有效的整數").arg(act));
   if (*every == 0 || tick.period == 0) {
     throw ScheduleError(QStringLiteral("執行頻率或計時器為 0，無法計算排程"));

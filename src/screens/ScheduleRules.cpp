@@ -7,11 +7,11 @@ namespace dt::screens {
 QString checkScheduleTimes(const QString& btime, const QString& etime) {
   const QString b = common::trim32(btime);
   if (b.isEmpty()) return QStringLiteral("啟動時間 欄位必須輸入 !");
-  const std::optional<int> begin = common::tryStrToInt(b);
+  const std::optional<int> begin = common::parseWholeNumber(b);
   if (!begin) return QStringLiteral("啟動時間輸入錯誤 !");
   const QString e = common::trim32(etime);
   if (e.isEmpty()) return QStringLiteral("結束時間 欄位必須輸入 !");
-  const std::optional<int> end = common::tryStrToInt(e);
+  const std::optional<int> end = common::parseWholeNumber(e);
   if (!end) return QStringLiteral("結束時間數值輸入錯誤 !");
   // An end of 0 stands for "no end": the order is not checked then.
   if (*end != 0 && *begin >= *end) return QStringLiteral("啟動時間不可小於或等於結束時間 !");

@@ -19,13 +19,13 @@ const QString kTypeEntries[2] = {QStringLiteral("07:一般稅額計算之電子�
 
 // A number row shows two digits; its value is the number itself ("05" is 5).
 QString numberDisplay(const QString& stored) {
-  const auto n = common::tryStrToInt(common::trim32(stored));
+  const auto n = common::parseWholeNumber(common::trim32(stored));
   return n ? QStringLiteral("%1").arg(*n, 2, 10, QLatin1Char('0')) : stored;
 }
 
 QString numberValue(const QString& shown) {
   const QString text = common::trim32(shown);
-  const auto n = common::tryStrToInt(text);
+  const auto n = common::parseWholeNumber(text);
   return n ? QString::number(*n) : text;
 }
 

@@ -5,6 +5,7 @@
 #include "config/ConfigPath.h"
 #include "config/SettingsReader.h"
 #include "config/SettingsTable.h"
+#include "config/WholeNumber.h"
 #include "scheduler/ErrorBox.h"
 #include "scheduler/ScheduleError.h"
 #include "scheduler/Scheduler.h"
@@ -93,7 +94,8 @@ void Startup::startScheduler() {
   if (m_hooks.setComputerClock) m_hooks.setComputerClock(serverTime);
   const QString& period = m_state.settings.outTimer;
   if (!common::trim32(period).isEmpty()) {
-    const int minutes = common::strToInt(period, config::keyOf(&config::Settings::outTimer));
+    const int minutes =
+        config::wholeNumberSetting(period, config::keyOf(&config::Settings::outTimer));
     // A period the timer cannot hold is refused instead of wrapping round to a wrong one.
     if (minutes < 0 || minutes > std::numeric_limits<int>::max() / 60000) {
       throw ScheduleError(QStringLiteral("計時器「%1」超出範圍").arg(period));

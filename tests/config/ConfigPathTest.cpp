@@ -1,6 +1,6 @@
-#include "ConfigTestSupport.h"
 #include "config/ConfigPath.h"
 #include "config/IniFile.h"
+#include "support/ConfigTestSupport.h"
 #include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>

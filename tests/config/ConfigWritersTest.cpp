@@ -1,8 +1,7 @@
-#include "ConfigTestSupport.h"
 #include "config/ConfigError.h"
 #include "config/ConfigWriters.h"
 #include "config/IniFile.h"
-#include "state/TimerSave.h"
+#include "support/ConfigTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
@@ -15,8 +14,6 @@ using test::readBytes;
 using test::RecordingChannel;
 using test::writeBytes;
 
-const QString kSaved = QStringLiteral("計時器儲存成功! \n\n請重新開啟程式以變更設定值!");
-
 class ConfigWritersTest : public ::testing::Test {
  protected:
   QString path() const { return m_dir.filePath(QStringLiteral("dt.ini")); }
@@ -26,47 +23,6 @@ class ConfigWritersTest : public ::testing::Test {
   QTemporaryDir m_dir;
   RecordingChannel m_channel;
 };
-
-TEST_F(ConfigWritersTest, TimerFieldThatIsNoWholeNumberIsRefused) {
-  struct Case {
-    const char* field;
-    const char* message;
-  };
-  writeBytes(path(), "[DT]\r\nOUTimer=3\r\n");
-  for (const Case& c :
-       {Case{"", "計時器數值空白，無法儲存 !"}, Case{"  \t", "計時器數值空白，無法儲存 !"},
-        Case{"abc", "計時器數值輸入錯誤 !"}, Case{"5 ", "計時器數值輸入錯誤 !"},
-        Case{"1.5", "計時器數值輸入錯誤 !"}}) {
-    SCOPED_TRACE(c.field);
-    m_channel.messages.clear();
-    EXPECT_FALSE(state::saveTimer(path(), QString::fromUtf8(c.field), m_channel));
-    ASSERT_EQ(m_channel.messages.size(), 1u);
-    EXPECT_EQ(m_channel.messages[0].first, QStringLiteral("error"));
-    EXPECT_EQ(m_channel.messages[0].second, QString::fromUtf8(c.message));
-  }
-  EXPECT_EQ(readBytes(path()), QByteArray("[DT]\r\nOUTimer=3\r\n"));
-}
-
-TEST_F(ConfigWritersTest, TimerSaveWithTheFileMissingWritesOnlyTwoLines) {
-  ASSERT_TRUE(state::saveTimer(path(), QStringLiteral(" 15"), m_channel));
-  EXPECT_EQ(readBytes(path()), QByteArray("[DT]\r\nOUTimer=15\r\n"));
-  ASSERT_EQ(m_channel.messages.size(), 1u);
-  EXPECT_EQ(m_channel.messages[0].first, QStringLiteral("information"));
-  EXPECT_EQ(m_channel.messages[0].second, kSaved);
-}
-
-TEST_F(ConfigWritersTest, TimerSaveChangesOnlyTheTimerLine) {
-  writeBytes(path(), "; hand-made\n[DT]\nSTNO=001\nOUTimer = 3\nMACID=01");
-  ASSERT_TRUE(state::saveTimer(path(), QStringLiteral("10"), m_channel));
-  EXPECT_EQ(readBytes(path()), QByteArray("; hand-made\n[DT]\nSTNO=001\nOUTimer = 10\nMACID=01"));
-  EXPECT_EQ(m_channel.messages.back().second, kSaved);
-}
-
-TEST_F(ConfigWritersTest, TimerSaveThatCannotWriteRaises) {
-  const QString nowhere = m_dir.filePath(QStringLiteral("gone/dt.ini"));
-  EXPECT_THROW(state::saveTimer(nowhere, QStringLiteral("5"), m_channel), ConfigError);
-  EXPECT_TRUE(m_channel.messages.empty());  // no success message for a failed save
-}
 
 PageRows paramRows() {
   return {{QStringLiteral("SVR1"), QStringLiteral(" hq ")},

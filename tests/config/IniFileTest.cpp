@@ -1,6 +1,6 @@
-#include "ConfigTestSupport.h"
 #include "config/ConfigError.h"
 #include "config/IniFile.h"
+#include "support/ConfigTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,11 +1,11 @@
 // The settings table walked key by key: every key round-trips a value other than its
 // default through the file and through its page writer, every key absent or blank runs
 // with its default, and the table's own lines hang together.
-#include "ConfigTestSupport.h"
 #include "config/ConfigWriters.h"
 #include "config/IniFile.h"
 #include "config/SettingsReader.h"
 #include "config/SettingsTable.h"
+#include "support/ConfigTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QSet>

@@ -1,0 +1,13 @@
+#include "config/WholeNumber.h"
+
+#include "common/TextRules.h"
+#include "config/ConfigError.h"
+
+namespace dt::config {
+
+int wholeNumberSetting(const QString& text, const QString& key) {
+  if (const std::optional<int> value = common::parseWholeNumber(text)) return *value;
+  throw ConfigError(QStringLiteral("%1 的值 '%2' 不是有效的整數").arg(key, text));
+}
+
+}  // namespace dt::config
