@@ -51,7 +51,7 @@ class ExportRun {
   // A selection on the local connection with the run's time-out.
   db::Rowset select(const QString& sql);
 
-  // The key test of a record of the main selection while blVerify is on: its Ikey must
+  // The key test of a record of the main selection while checkInvoiceKeys is on: its Ikey must
   // decrypt to its invoiceKeyText. On failure the "驗證失敗" row is written and false
   // returned; the record stays due.
   template <class Record>

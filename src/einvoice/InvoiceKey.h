@@ -30,7 +30,7 @@ bool invoiceKeyMatches(const QString& key, const QString& expected,
 // random number trimmed (for an allowance, those of the allowed invoice).
 QString invoiceKeyText(const QString& invno, const QString& radm);
 
-// The decrypted bytes of the base64 cipher text `Cryptogram` under the key `KeyStr`
+// The decrypted bytes of the base64 cipher text `cipherText` under the key `keyHex`
 // (hexadecimal) and the base64 vector `vector`; as long as the decoded cipher text, nothing
 // removed from the end. Whole blocks are CBC-decrypted; a tail of 1 to 15 bytes is XORed
 // with the encrypted chaining value. A key of up to 16 bytes selects AES-128, up to 24

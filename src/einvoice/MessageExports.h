@@ -27,7 +27,7 @@ void exportAllowances(state::AppState& app, const QString& taskCode);
 void exportAllowanceCancellations(state::AppState& app, const QString& taskCode);
 
 // The routine above that exports `type`.
-using ExportRoutine = void (*)(state::AppState& app, const QString& sACT);
+using ExportRoutine = void (*)(state::AppState& app, const QString& taskCode);
 ExportRoutine exportRoutine(MessageType type);
 
 }  // namespace dt::einvoice
