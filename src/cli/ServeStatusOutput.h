@@ -7,8 +7,9 @@ namespace dt::cli {
 class ServeLog;
 
 // The status bar, the connection labels, the queue and the scheduler's button of the main
-// window as lines of `dtctl serve`: the activity text as it is, the others after the name of
-// the field they fill ("[csts2] 連線正常 (green)", "[BitBtn1] 啟動中").
+// window as lines of `dtctl serve`: the activity text as it is, the others after a fixed tag
+// that people and scripts reading the log know them by ("[csts2] 連線正常 (green)",
+// "[BitBtn1] 啟動中"); the tags are output, so they stay as they are.
 class ServeStatusOutput : public state::StatusOutput {
  public:
   explicit ServeStatusOutput(ServeLog& log) : m_log(log) {}

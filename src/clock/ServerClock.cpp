@@ -50,7 +50,7 @@ int readServerWeekDay(db::Connection& connection) {
   return readServerWeekDay([&connection](const QString& sql) { return connection.query(sql); });
 }
 
-SystemTime clientTimeFields(const QDateTime& serverTime, int biasMinutes) {
+SystemTime systemTimeFor(const QDateTime& serverTime, int biasMinutes) {
   // The server's wall-clock time is moved by the bias as plain calendar arithmetic; no
   // zone rule of this computer may shift it on the way.
   const QDateTime wall(serverTime.date(), serverTime.time(), QTimeZone::utc());
@@ -69,7 +69,7 @@ SystemTime clientTimeFields(const QDateTime& serverTime, int biasMinutes) {
 
 void setComputerClock(const QDateTime& serverTime, SystemClockSetter& setter, bool setClock) {
   if (!setClock || !serverTime.isValid()) return;
-  setter.setSystemTime(clientTimeFields(serverTime, setter.baseBiasMinutes()));
+  setter.setSystemTime(systemTimeFor(serverTime, setter.baseBiasMinutes()));
 }
 
 }  // namespace dt::clock

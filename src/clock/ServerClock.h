@@ -34,7 +34,7 @@ int readServerWeekDay(const QueryRunner& run);
 
 // The system-time record for the server's local time `serverTime` under the base bias
 // `biasMinutes`: serverTime + bias, seconds kept, milliseconds dropped, day of week 0.
-SystemTime clientTimeFields(const QDateTime& serverTime, int biasMinutes);
+SystemTime systemTimeFor(const QDateTime& serverTime, int biasMinutes);
 
 // Sets the computer's clock to the server's local time `serverTime` through `setter`, when
 // `setClock` (the SetClock setting) is on. An invalid time sets nothing.

@@ -71,15 +71,15 @@ Settings readSettings(const QString& path) {
   return values;
 }
 
-QString requiredValuesMessage(const Settings& c) {
+QString requiredValuesMessage(const Settings& values) {
   const QString end = QStringLiteral("\n\r");
   QString text;
-  if (isBlank(c.stno)) text = QStringLiteral("[店號]參數未輸入!!") + end;
-  if (isBlank(c.macid)) text += QStringLiteral("[機號]參數未輸入!") + end;
-  if (isBlank(c.svr1)) text += QStringLiteral("[遠端伺服器]參數未輸入!") + end;
-  if (isBlank(c.dbnm1)) text += QStringLiteral("[遠端資料庫]參數未輸入!") + end;
-  if (isBlank(c.dbnm2)) text += QStringLiteral("[本機資料庫]參數未輸入!") + end;
-  if (isBlank(c.outTimer)) text += QStringLiteral("[計時器]未輸入!") + end;
+  if (isBlank(values.stno)) text = QStringLiteral("[店號]參數未輸入!!") + end;
+  if (isBlank(values.macid)) text += QStringLiteral("[機號]參數未輸入!") + end;
+  if (isBlank(values.svr1)) text += QStringLiteral("[遠端伺服器]參數未輸入!") + end;
+  if (isBlank(values.dbnm1)) text += QStringLiteral("[遠端資料庫]參數未輸入!") + end;
+  if (isBlank(values.dbnm2)) text += QStringLiteral("[本機資料庫]參數未輸入!") + end;
+  if (isBlank(values.outTimer)) text += QStringLiteral("[計時器]未輸入!") + end;
   return text;
 }
 

@@ -7,16 +7,16 @@ namespace {
 
 db::ConnectionSettings settingsFor(const Settings& values, const QString& server,
                                    const QString& database, const QString& configPath) {
-  db::ConnectionSettings s;
-  s.server = server;
-  s.database = database;
-  s.user = values.admpar;
-  s.password = values.pwdpar;
-  s.odbcDriver = values.odbcDriver;
-  s.odbcAttributes = values.odbcAttributes;
-  s.baseDir = configPath.isEmpty() ? QString() : QFileInfo(configPath).absolutePath();
-  s.loginTimeoutSeconds = 15;
-  return s;
+  db::ConnectionSettings connection;
+  connection.server = server;
+  connection.database = database;
+  connection.user = values.admpar;
+  connection.password = values.pwdpar;
+  connection.odbcDriver = values.odbcDriver;
+  connection.odbcAttributes = values.odbcAttributes;
+  connection.baseDir = configPath.isEmpty() ? QString() : QFileInfo(configPath).absolutePath();
+  connection.loginTimeoutSeconds = 15;
+  return connection;
 }
 
 }  // namespace

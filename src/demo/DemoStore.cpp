@@ -141,15 +141,15 @@ void DemoStore::writeConfig() {
 
 void DemoStore::buildLocal(DemoResult& result) {
   const QString configPath = path(kConfigName);
-  const config::Settings config = config::readSettings(configPath);
+  const config::Settings stored = config::readSettings(configPath);
   db::Connection local;
-  openEmbedded(local, config::localConnectionSettings(config, configPath));
+  openEmbedded(local, config::localConnectionSettings(stored, configPath));
   schema::createOrUpgradeTables(local);
   createPosTables(local);
   einvoice::InvoiceKeySettings keys;
-  keys.keyHex = config.eInvKey;
-  keys.vector = config.eInvIV;
-  DemoSales sales(local, {config.stno, config.macid}, m_options.day, m_options.seed, keys);
+  keys.keyHex = stored.eInvKey;
+  keys.vector = stored.eInvIV;
+  DemoSales sales(local, {stored.stno, stored.macid}, m_options.day, m_options.seed, keys);
   sales.addMasterData();
   result.counts = sales.addDay();
   result.scheduleRows = addSchedule(local);
@@ -157,11 +157,11 @@ void DemoStore::buildLocal(DemoResult& result) {
 
 void DemoStore::buildRemote() {
   const QString configPath = path(kConfigName);
-  const config::Settings config = config::readSettings(configPath);
+  const config::Settings stored = config::readSettings(configPath);
   db::Connection remote;
-  openEmbedded(remote, config::remoteConnectionSettings(config, configPath));
+  openEmbedded(remote, config::remoteConnectionSettings(stored, configPath));
   createPosTables(remote);
-  DemoSales(remote, {config.stno, config.macid}, m_options.day, m_options.seed, {}).addMasterData();
+  DemoSales(remote, {stored.stno, stored.macid}, m_options.day, m_options.seed, {}).addMasterData();
 }
 
 // One row per standard task, in the table's order, due all day on every day of the week at

@@ -55,8 +55,8 @@ class ExportRun {
   // decrypt to its invoiceKeyText. On failure the "驗證失敗" row is written and false
   // returned; the record stays due.
   template <class Record>
-  bool keyPasses(const Record& r) {
-    return keyPasses(r.Ikey, invoiceKeyText(r.invno, r.radm), r.invno);
+  bool keyPasses(const Record& record) {
+    return keyPasses(record.Ikey, invoiceKeyText(record.invno, record.radm), record.invno);
   }
 
   // Builds and writes the record's file and marks the record with its written-row.

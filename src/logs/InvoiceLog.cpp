@@ -8,20 +8,21 @@ namespace dt::logs {
 
 namespace {
 
-// Statement texts of queries made per operation carry the 600 s time-out of the original.
+// Queries made per operation wait up to 600 s for the server, as the program always has.
 constexpr int kQueryTimeoutSeconds = 600;
 
 }  // namespace
 
-QString invoiceLogInsert(const InvoiceLogEntry& e) {
+QString invoiceLogInsert(const InvoiceLogEntry& entry) {
   using db::sqlEscape;
   return QStringLiteral(
              "  declare @seq int  select @seq=isnull(max(serial),0)+1 from s_invuplog where "
              "stno='%1' and invno='%2' if @seq is null or @seq < 1 set @seq=1  insert into "
              "s_invuplog ( stno, serial, invno, salno, ssts, filnm, sts2, remak, usrid, entdt) "
              "values ('%1',@seq ,'%2','%3','%4','%5','%6','%7','DT',getdate())")
-      .arg(sqlEscape(e.store), sqlEscape(e.invoiceNumber), sqlEscape(e.saleNumber),
-           sqlEscape(e.messageType), sqlEscape(e.fileName), codeOf(e.status), sqlEscape(e.remark));
+      .arg(sqlEscape(entry.store), sqlEscape(entry.invoiceNumber), sqlEscape(entry.saleNumber),
+           sqlEscape(entry.messageType), sqlEscape(entry.fileName), codeOf(entry.status),
+           sqlEscape(entry.remark));
 }
 
 void insertInvoiceLogRow(state::AppState& app, const InvoiceLogEntry& entry) {

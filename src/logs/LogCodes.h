@@ -8,10 +8,11 @@ namespace dt::logs {
 
 // What a row of the document log s_dtlog3 is about, stored in its column dir.
 enum class DocumentEvent : char {
-  DocumentSent = '1',         // a sales slip went to the head office
-  InvoiceLogFailed = '7',     // an invoice-log row could not be written
-  FtpDirectoryMissing = '8',  // the FTP server lacks a directory, or a file is no message
-  Error = '9',                // an error ended a run
+  DocumentSent = '1',      // a sales slip went to the head office
+  InvoiceLogFailed = '7',  // an invoice-log row could not be written
+  UploadProblem =
+      '8',      // a directory missing on the FTP server, or a waiting file that is no message
+  Error = '9',  // an error ended a run
 };
 
 // How an invoice-log row s_invuplog ended, stored in its column sts2.

@@ -14,7 +14,7 @@ StartLogPlatform StartLogPlatform::standard() {
 
 namespace {
 
-void writeStartRow(state::AppState& app, const QString& str, const QStringList& addresses,
+void writeStartRow(state::AppState& app, const QString& remark, const QStringList& addresses,
                    const QDateTime& serverTime) {
   db::Dataset row = app.local.openDataset(QStringLiteral("s_dtStart"),
                                           QStringLiteral("select * from s_dtStart where 1=0 "));
@@ -26,14 +26,14 @@ void writeStartRow(state::AppState& app, const QString& str, const QStringList& 
   row.setValue(QStringLiteral("macid"), app.settings.macid);
   row.setValue(QStringLiteral("ip"), addresses.first());
   row.setValue(QStringLiteral("remark"),
-               QStringLiteral("DT-") + app.versionStamp + QLatin1Char(' ') + str);
+               QStringLiteral("DT-") + app.versionStamp + QLatin1Char(' ') + remark);
   row.setValue(QStringLiteral("entdt"), serverTime);
   row.post();
 }
 
 }  // namespace
 
-void writeStartLog(state::AppState& app, const QString& str, const StartLogPlatform& platform) {
+void writeStartLog(state::AppState& app, const QString& remark, const StartLogPlatform& platform) {
   if (app.configPath.isEmpty() || !config::configFileExists(app.configPath)) return;
   if (!app.local.isOpen()) return;
   // The start log must never stop a start: whatever fails here is dropped silently.
@@ -45,7 +45,7 @@ void writeStartLog(state::AppState& app, const QString& str, const StartLogPlatf
     const QDateTime serverTime = now.value(QStringLiteral("systime")).toDateTime();
     if (app.settings.setClock && platform.setComputerClock) platform.setComputerClock(serverTime);
     app.serverStartTime = serverTime;
-    writeStartRow(app, str, addresses, serverTime);
+    writeStartRow(app, remark, addresses, serverTime);
   } catch (...) {
     // Deliberately silent: no message, no log row.
   }

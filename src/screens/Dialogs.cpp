@@ -16,14 +16,14 @@ Dialogs::Dialogs(MainWindow& window, CoreWiring& core, const QStringList& argume
     : m_window(window) {
   state::AppState& state = window.state();
   const startup::Startup::Hooks startup = core.startupHooks();
-  ParametersDialog::Hooks parmHooks;
-  parmHooks.createOrUpgradeTables = startup.createOrUpgradeTables;
-  parmHooks.writeStartLog = startup.writeStartLog;
-  parmHooks.setTitle = [&window](const QString& title) { window.setWindowTitle(title); };
+  ParametersDialog::Hooks parameterHooks;
+  parameterHooks.createOrUpgradeTables = startup.createOrUpgradeTables;
+  parameterHooks.writeStartLog = startup.writeStartLog;
+  parameterHooks.setTitle = [&window](const QString& title) { window.setWindowTitle(title); };
   const auto errorBox = [&core](const QString& text) { core.errors().report(text); };
 
-  m_parm = new ParametersDialog(state, parmHooks, &window);
-  m_parm->setErrorBox(errorBox);
+  m_parameters = new ParametersDialog(state, parameterHooks, &window);
+  m_parameters->setErrorBox(errorBox);
   m_password = new PasswordDialog(state, &window);
   m_logViewer = new TransferLogViewer(state, *m_password, &window);
   m_logViewer->setErrorBox(errorBox);
@@ -48,7 +48,7 @@ void Dialogs::showLog() {
 }
 
 void Dialogs::showParameters() {
-  if (passwordGiven(*m_password, m_window.state())) m_parm->exec();
+  if (passwordGiven(*m_password, m_window.state())) m_parameters->exec();
 }
 
 }  // namespace dt::screens

@@ -32,7 +32,7 @@ class Dialogs {
   void showLog();
   void showParameters();
 
-  ParametersDialog& parm() { return *m_parm; }
+  ParametersDialog& parameters() { return *m_parameters; }
   PasswordDialog& password() { return *m_password; }
   TransferLogViewer& logViewer() { return *m_logViewer; }
   ResendDialog& resend() { return *m_resend; }
@@ -42,7 +42,7 @@ class Dialogs {
  private:
   MainWindow& m_window;
   // All owned by the main window, so they end with it.
-  ParametersDialog* m_parm = nullptr;
+  ParametersDialog* m_parameters = nullptr;
   PasswordDialog* m_password = nullptr;
   TransferLogViewer* m_logViewer = nullptr;
   ResendDialog* m_resend = nullptr;

@@ -16,9 +16,9 @@ class AppState;
 namespace dt::screens {
 
 // The login dialog "登錄": admits a user of the point-of-sale user table with the highest
-// authority level ("1"), records the login in T_Login and sets the busy flag. Used before
-// each test record. The program's first two command-line arguments, when both are given,
-// fill the boxes at every showing.
+// authority level ("1"), records the login in T_Login and marks the head-office connection
+// as in use (AppState::remoteInUse). Used before each test record. The program's first two
+// command-line arguments, when both are given, fill the boxes at every showing.
 class LoginDialog : public QDialog {
   Q_OBJECT
 

@@ -1,9 +1,9 @@
 #include "screens/MainWindow.h"
 
 #include "db/DbError.h"
+#include "screens/CentreOnScreen.h"
 #include "screens/Glyphs.h"
 #include "screens/ScheduleEditorView.h"
-#include "screens/WorkAreaCenter.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

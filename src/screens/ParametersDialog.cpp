@@ -3,9 +3,9 @@
 #include "config/ConfigPath.h"
 #include "config/ConfigWriters.h"
 #include "config/IniFile.h"
+#include "screens/CentreOnScreen.h"
 #include "screens/DialogParts.h"
 #include "screens/SettingsGrid.h"
-#include "screens/WorkAreaCenter.h"
 #include "state/AppState.h"
 
 #include <QHBoxLayout>

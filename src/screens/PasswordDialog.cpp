@@ -1,8 +1,8 @@
 #include "screens/PasswordDialog.h"
 
 #include "common/TextRules.h"
+#include "screens/CentreOnScreen.h"
 #include "screens/DialogParts.h"
-#include "screens/WorkAreaCenter.h"
 #include "state/AppState.h"
 
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "clock/ServerClock.h"
 #include "db/Dataset.h"
+#include "screens/CentreOnScreen.h"
 #include "screens/DialogParts.h"
 #include "screens/TransferLogViewer.h"
-#include "screens/WorkAreaCenter.h"
 #include "state/AppState.h"
 #include "transfer/TransferRequest.h"
 

@@ -194,7 +194,7 @@ void ScheduleEditor::insertRow() {
 
 void ScheduleEditor::editRow() {
   if (!m_buttons[RecordButtons::Edit]) return;
-  // Editing an empty list starts a new row, as the data layer of the original did.
+  // Editing an empty list starts a new row.
   if (m_dataset->isEmpty()) {
     insertRow();
     return;

@@ -1,8 +1,8 @@
 #include "screens/TransferLogViewer.h"
 
+#include "screens/CentreOnScreen.h"
 #include "screens/DialogParts.h"
 #include "screens/PasswordDialog.h"
-#include "screens/WorkAreaCenter.h"
 #include "state/AppState.h"
 
 #include <QEvent>

@@ -19,10 +19,10 @@ Startup::Hooks standardStartupHooks(state::AppState& state, clock::SystemClockSe
     };
   }
   hooks.writeStartLog = [setComputerClock = hooks.setComputerClock](state::AppState& app,
-                                                                    const QString& str) {
+                                                                    const QString& remark) {
     logs::StartLogPlatform platform = logs::StartLogPlatform::standard();
     platform.setComputerClock = setComputerClock;
-    logs::writeStartLog(app, str, platform);
+    logs::writeStartLog(app, remark, platform);
   };
   return hooks;
 }

@@ -29,8 +29,8 @@ class Startup {
  public:
   // The work of other parts that the start-up calls, handed in by the entry point.
   struct Hooks {
-    std::function<void(db::Connection& local)> createOrUpgradeTables;         // schema bootstrap
-    std::function<void(state::AppState&, const QString& str)> writeStartLog;  // start log
+    std::function<void(db::Connection& local)> createOrUpgradeTables;            // schema bootstrap
+    std::function<void(state::AppState&, const QString& remark)> writeStartLog;  // start log
     std::function<void(const QDateTime& serverTime)> setComputerClock;  // the computer's clock
   };
   enum class Outcome {

@@ -16,9 +16,9 @@ namespace {
 
 // The connection settings of the configuration, with the clock and the backends this
 // process uses.
-db::ConnectionSettings withHooks(db::ConnectionSettings settings, const AppState& s) {
-  settings.clock = s.serverClock;
-  settings.backendFactory = s.backendFactory;
+db::ConnectionSettings withHooks(db::ConnectionSettings settings, const AppState& state) {
+  settings.clock = state.serverClock;
+  settings.backendFactory = state.backendFactory;
   return settings;
 }
 

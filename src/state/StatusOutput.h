@@ -27,7 +27,7 @@ class StatusOutput {
     (void)caption;
     (void)kind;
   }
-  // The scheduler's start and last tick times ("hh:nn").
+  // The scheduler's start and last tick times ("hh:mm").
   virtual void scheduleTimes(const QString& startTime, const QString& lastTickTime) {
     (void)startTime;
     (void)lastTickTime;

@@ -57,7 +57,7 @@ void UploadRun::updateStatusRow() {
 
 void UploadRun::missingDir(const QString& dir) {
   logs::writeDocumentLog(
-      m_app, QStringLiteral("FTP_ERR"), logs::DocumentEvent::FtpDirectoryMissing,
+      m_app, QStringLiteral("FTP_ERR"), logs::DocumentEvent::UploadProblem,
       (QStringLiteral("FTP查無") + dir + QStringLiteral("目錄")).left(kRemarkLength));
 }
 
@@ -111,7 +111,7 @@ void UploadRun::uploadFile(const QString& type, const QDir& waiting, const QStri
     // Not a message file (Thumbs.db, a note left by someone): it stays, and the log says
     // which file is in the way.
     finishSentFile();
-    logs::writeDocumentLog(m_app, name.left(kSheetLength), logs::DocumentEvent::FtpDirectoryMissing,
+    logs::writeDocumentLog(m_app, name.left(kSheetLength), logs::DocumentEvent::UploadProblem,
                            QStringLiteral("上傳檔名不合法"));
     return;
   }

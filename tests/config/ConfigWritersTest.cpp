@@ -11,7 +11,6 @@ namespace dt::config {
 namespace {
 
 using test::readBytes;
-using test::RecordingChannel;
 using test::writeBytes;
 
 class ConfigWritersTest : public ::testing::Test {
@@ -21,7 +20,6 @@ class ConfigWritersTest : public ::testing::Test {
     return IniFile::readString(path(), QStringLiteral("DT"), QString::fromUtf8(key));
   }
   QTemporaryDir m_dir;
-  RecordingChannel m_channel;
 };
 
 PageRows paramRows() {

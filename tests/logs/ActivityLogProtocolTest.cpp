@@ -3,6 +3,7 @@
 #include "logs/StartLog.h"
 #include "state/AppState.h"
 #include "support/FakeServer.h"
+#include "support/Recorders.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -13,24 +14,6 @@ namespace {
 
 using dt::test::FakeBackend;
 using dt::test::FakeServer;
-
-class SilentOperator : public state::OperatorChannel {
- public:
-  void warning(const QString& t) override { shown << t; }
-  void error(const QString& t) override { shown << t; }
-  void information(const QString& t) override { shown << t; }
-  bool confirm(const QString& t) override {
-    shown << t;
-    return false;
-  }
-  QStringList shown;
-};
-
-class NoStatus : public state::StatusOutput {
- public:
-  void activity(const QString&) override {}
-  void connectionLabel(Label, const QString&, Colour) override {}
-};
 
 const QString kGetDate = QStringLiteral("select getdate() as systime ");
 const QString kStartRows = QStringLiteral("select * from s_dtStart where 1=0 ");
@@ -93,8 +76,8 @@ class ActivityLog : public ::testing::Test {
   }
 
   QTemporaryDir m_dir;
-  SilentOperator m_op;
-  NoStatus m_status;
+  dt::test::OperatorRecorder m_op;
+  dt::test::StatusRecorder m_status;
   state::AppState m_app{m_op, m_status};
   std::shared_ptr<FakeServer> m_server = std::make_shared<FakeServer>();
   StartLogPlatform m_platform;
@@ -167,7 +150,7 @@ TEST_F(ActivityLog, ClosedConnectionMeansNothingAndNoMessage) {
   writeStartLog(m_app, QString(), m_platform);
   EXPECT_TRUE(m_server->sent.empty());
   EXPECT_TRUE(m_clockSetTo.isEmpty());
-  EXPECT_TRUE(m_op.shown.isEmpty());
+  EXPECT_TRUE(m_op.messages.empty());
 }
 
 TEST_F(ActivityLog, EmptyAddressListSetsClockAndStartTimeButWritesNoRow) {
@@ -176,7 +159,7 @@ TEST_F(ActivityLog, EmptyAddressListSetsClockAndStartTimeButWritesNoRow) {
   EXPECT_EQ(m_clockSetTo, QList<QDateTime>{kServerTime});
   EXPECT_EQ(m_app.serverStartTime, kServerTime);
   EXPECT_TRUE(inserts().empty());
-  EXPECT_TRUE(m_op.shown.isEmpty());
+  EXPECT_TRUE(m_op.messages.empty());
 }
 
 TEST_F(ActivityLog, RefusedStartRowIsSwallowedAfterTheClockWasSet) {
@@ -184,7 +167,7 @@ TEST_F(ActivityLog, RefusedStartRowIsSwallowedAfterTheClockWasSet) {
   EXPECT_NO_THROW(writeStartLog(m_app, QString(), m_platform));
   EXPECT_EQ(m_app.serverStartTime, kServerTime);
   EXPECT_EQ(inserts().size(), 1u);
-  EXPECT_TRUE(m_op.shown.isEmpty());
+  EXPECT_TRUE(m_op.messages.empty());
 }
 
 TEST_F(ActivityLog, FailingServerTimeLeavesClockAndStartTimeAlone) {

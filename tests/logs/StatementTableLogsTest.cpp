@@ -2,6 +2,7 @@
 #include "logs/InvoiceLog.h"
 #include "logs/StartLog.h"
 #include "state/AppState.h"
+#include "support/Recorders.h"
 #include "support/StatementTable.h"
 
 // The statements of the server clock, the schedule, the program's logs, the log viewer
@@ -101,7 +102,7 @@ TEST_F(StatementTable, DocumentLogRowAndItsColumnLimits) {
 TEST_F(StatementTable, EventsAndStatusesAreStoredAsTheirCodes) {
   const std::pair<DocumentEvent, const char*> events[] = {{DocumentEvent::DocumentSent, "1"},
                                                           {DocumentEvent::InvoiceLogFailed, "7"},
-                                                          {DocumentEvent::FtpDirectoryMissing, "8"},
+                                                          {DocumentEvent::UploadProblem, "8"},
                                                           {DocumentEvent::Error, "9"}};
   for (const auto& [event, code] : events) {
     writeDocumentLog(m_db, QStringLiteral("001"), QString::fromLatin1(code), event, QString());
@@ -123,23 +124,9 @@ TEST_F(StatementTable, EventsAndStatusesAreStoredAsTheirCodes) {
   }
 }
 
-class NullOperator : public state::OperatorChannel {
- public:
-  void warning(const QString&) override {}
-  void error(const QString&) override {}
-  void information(const QString&) override {}
-  bool confirm(const QString&) override { return false; }
-};
-
-class NullStatus : public state::StatusOutput {
- public:
-  void activity(const QString&) override {}
-  void connectionLabel(Label, const QString&, Colour) override {}
-};
-
 TEST_F(StatementTable, StartLogRowsOfAStartAndAFirstTimeSave) {
-  NullOperator op;
-  NullStatus status;
+  dt::test::OperatorRecorder op;
+  dt::test::StatusRecorder status;
   state::AppState app(op, status);
   app.configPath = m_dir.filePath(QStringLiteral("dt.ini"));
   QFile ini(app.configPath);

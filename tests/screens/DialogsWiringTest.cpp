@@ -68,7 +68,7 @@ TEST_F(DialogsWiringTest, ParametersOpenBehindThePasswordFromTheSetting) {
   typePassword(QStringLiteral("/morvkil/"));
   window.panels().parametersButton->click();
   EXPECT_EQ(texts(Kind::Warning), QStringList{QStringLiteral(" 密碼錯誤，請重新輸入 !! ")});
-  EXPECT_FALSE(dialogs.parm().isVisible());
+  EXPECT_FALSE(dialogs.parameters().isVisible());
 
   bool parmShown = false;
   typePassword(QStringLiteral("Adm1n"));

@@ -322,7 +322,7 @@ TEST_F(TransferSlipTest, SetsTheClockFromTheHeadOfficeWhenSwitchedOn) {
     EXPECT_EQ(requests(), 0);
     if (on) {
       ASSERT_EQ(m_clock.sets.size(), 1u);
-      EXPECT_EQ(m_clock.sets.front(), clock::clientTimeFields(headOfficeTime(), -480));
+      EXPECT_EQ(m_clock.sets.front(), clock::systemTimeFor(headOfficeTime(), -480));
     } else {
       EXPECT_TRUE(m_clock.sets.empty());
     }

@@ -1,4 +1,4 @@
-#include "screens/WorkAreaCenter.h"
+#include "screens/CentreOnScreen.h"
 
 #include <QGuiApplication>
 #include <QScreen>
