@@ -1,5 +1,6 @@
 #include "cli/CliContext.h"
 #include "cli/Command.h"
+#include "config/SettingsTable.h"
 #include "demo/DemoStore.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ QString parseOption(const QStringList& args, qsizetype& i, demo::DemoOptions& o)
     ok = o.day.isValid();
   } else {
     o.mig = value;
-    ok = value == QLatin1String("3.1") || value == QLatin1String("4.1");
+    ok = config::messageVersions().contains(value);
   }
   return ok ? QString() : QStringLiteral("demo: bad value for %1: %2").arg(a, value);
 }

@@ -9,8 +9,6 @@
 namespace dt::config {
 namespace {
 
-const QString kSection = QString::fromLatin1(kConfigSection);
-
 QString rowValue(const PageRows& rows, const QString& key) {
   for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
     if (it.key().compare(key, Qt::CaseInsensitive) == 0) return common::trim32(it.value());
@@ -30,10 +28,9 @@ QString versionToWrite(const Setting& setting, const QString& row, const QString
 // save of the page ends here without an error (an empty e-invoice type).
 bool saveRow(IniFile& ini, const Setting& setting, const QString& row, Settings& running) {
   const auto put = [&](const QString& value) {
-    ini.setValue(kSection, setting.key, value);
+    ini.setValue(sectionName(), setting.key, value);
     return value;
   };
-  const Settings defaults;
   switch (setting.writing) {
     case Writing::Flag:
       running.*std::get<bool Settings::*>(setting.member) = put(row) == QStringLiteral("Y");
@@ -55,7 +52,7 @@ bool saveRow(IniFile& ini, const Setting& setting, const QString& row, Settings&
     }
     case Writing::Version: {
       const auto member = std::get<QString Settings::*>(setting.member);
-      running.*member = put(versionToWrite(setting, row, defaults.*member));
+      running.*member = put(versionToWrite(setting, row, Settings().*member));
       break;
     }
     case Writing::Text:
@@ -86,7 +83,7 @@ TimerSave saveTimer(const QString& path, const QString& fieldText) {
   if (!common::parseWholeNumber(fieldText)) return TimerSave::NotANumber;
   const QString key = keyOf(&Settings::outTimer);
   if (configFileExists(path)) {
-    IniFile::writeString(path, kSection, key, text);
+    IniFile::writeString(path, sectionName(), key, text);
   } else {
     IniFile::create(path, {sectionLine(), key + QLatin1Char('=') + text});
   }

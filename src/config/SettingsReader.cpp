@@ -56,7 +56,7 @@ struct KeyReader {
 
 void readSettingsInto(const QString& path, Settings& values) {
   const IniFile ini(path);
-  const QString section = QString::fromLatin1(kConfigSection);
+  const QString section = sectionName();
   const Settings defaults;
   for (const Setting& setting : settingsTable()) {
     const QString text = ini.value(section, setting.key);

@@ -78,9 +78,9 @@ QString fileText(const Setting& setting, const Settings& values) {
   return std::visit(Text{values}, setting.member);
 }
 
-QString sectionLine() {
-  return QLatin1Char('[') + QString::fromLatin1(kConfigSection) + QLatin1Char(']');
-}
+QString sectionName() { return QStringLiteral("DT"); }
+
+QString sectionLine() { return QLatin1Char('[') + sectionName() + QLatin1Char(']'); }
 
 QStringList settingLines(const Settings& values, std::initializer_list<SettingMember> members) {
   QStringList lines;

@@ -10,8 +10,8 @@
 
 namespace dt::config {
 
-// The one section of the configuration file.
-inline constexpr char kConfigSection[] = "DT";
+// The one section of the configuration file ("DT").
+QString sectionName();
 
 // The member of Settings that holds a setting.
 using SettingMember = std::variant<QString Settings::*, int Settings::*, bool Settings::*>;

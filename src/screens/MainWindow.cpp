@@ -166,8 +166,7 @@ void MainWindow::startUp() {
   if (failed || !complete) {
     return;
   }
-  setWindowTitle(m_state.settings.blBAK ? m_state.title + QStringLiteral("(備援模式)")
-                                        : m_state.title);
+  setWindowTitle(m_state.windowTitle());
   showClock();
   m_panels->connectionButton->setEnabled(true);
 }

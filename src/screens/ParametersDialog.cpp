@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <exception>
+#include <iterator>
 
 namespace dt::screens {
 
@@ -30,8 +31,16 @@ struct PageEntry {
 };
 constexpr PageEntry kPages[] = {{Page::Parameters, "參數設定"}, {Page::EInvoice, "電子發票"}};
 
-int entryOf(Page page) { return page == Page::EInvoice ? 1 : 0; }
-Page pageAt(int entry) { return entry == 1 ? Page::EInvoice : Page::Parameters; }
+int entryOf(Page page) {
+  for (int entry = 0; entry < static_cast<int>(std::size(kPages)); ++entry) {
+    if (kPages[entry].page == page) return entry;
+  }
+  return 0;
+}
+Page pageAt(int entry) {
+  return entry >= 0 && entry < static_cast<int>(std::size(kPages)) ? kPages[entry].page
+                                                                   : Page::Parameters;
+}
 
 }  // namespace
 
@@ -95,8 +104,7 @@ void ParametersDialog::loadPage(Page page) {
 
 void ParametersDialog::applyTitle() {
   if (!m_hooks.setTitle) return;
-  m_hooks.setTitle(m_state.settings.blBAK ? m_state.title + QStringLiteral("(備援模式)")
-                                          : m_state.title);
+  m_hooks.setTitle(m_state.windowTitle());
 }
 
 bool ParametersDialog::savePage(Page page) {

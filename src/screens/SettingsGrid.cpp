@@ -70,7 +70,7 @@ SettingsGrid::SettingsGrid(QWidget* parent) : QTableWidget(parent) {
 void SettingsGrid::showPage(config::Page page, const config::IniFile& ini) {
   setRowCount(0);
   m_kinds.clear();
-  const QString section = QString::fromLatin1(config::kConfigSection);
+  const QString section = config::sectionName();
   for (const config::Setting* setting : config::pageSettings(page, config::PageOrder::Shown)) {
     const QString& key = setting->key;
     const int row = rowCount();

@@ -40,6 +40,10 @@ void AppState::processPendingEvents() {
   }
 }
 
+QString AppState::windowTitle() const {
+  return settings.blBAK ? title + QStringLiteral("(備援模式)") : title;
+}
+
 QDateTime AppState::now() const { return localClock ? localClock() : QDateTime::currentDateTime(); }
 
 }  // namespace dt::state

@@ -25,6 +25,8 @@ class AppState {
   // --- fixed texts
   QString versionStamp = QStringLiteral("170203");            // in start-log rows ("DT-170203 ...")
   QString title = QStringLiteral("資料傳輸程式v2.0_170203");  // the window's title and tooltip
+  // The window's title: `title`, marked "(備援模式)" while the store runs in backup mode.
+  QString windowTitle() const;
 
   // --- the settings: read at start-up, updated by the parameters dialog
   QString configPath;  // the configuration file this process reads and writes
