@@ -65,8 +65,10 @@ bool FtpClient::changeDir(const QString& directory) {
   requireState(FtpState::LoggedIn);
   const FtpReply reply = command(FtpCommand(QStringLiteral("CWD"), directory));
   if (reply.isCompletion()) return true;
-  if (reply.category() == 5) return false;
-  refused(QStringLiteral("FTP 無法切換目錄 %1").arg(directory), QStringLiteral("CWD"), reply);
+  // Busy, barred or missing: a directory the server will not enter now cannot take files now.
+  // (421, the server closing the connection, never gets here: it is a lost connection.)
+  if (reply.isRefusal()) return false;
+  unexpected(QStringLiteral("CWD"), reply);
 }
 
 void FtpClient::cdup() {

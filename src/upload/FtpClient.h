@@ -53,8 +53,9 @@ class FtpClient {
   // USER, then PASS when asked for, then TYPE A. Throws FtpError (Refused for a rejected
   // login, with the server's code) on anything but success.
   void login(const QString& user, const QString& password);
-  // CWD: true when entered; false when the server refuses (5xx), the directory being missing
-  // or barred. Throws FtpError for a lost connection, a time-out or any other reply.
+  // CWD: true when entered; false when the server refuses (any 4xx or 5xx), the directory
+  // being missing, barred or busy. Throws FtpError for a lost connection (421 included), a
+  // time-out or any other reply.
   bool changeDir(const QString& directory);
   // CDUP; throws FtpError when the server does not move to the parent directory.
   void cdup();

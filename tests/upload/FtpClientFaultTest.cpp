@@ -100,8 +100,8 @@ TEST_F(FtpClientFaultTest, EachFaultEndsWithItsOwnOutcome) {
        std::nullopt, 550, true},
       {"directory barred", "CWD", FtpFault::Reply, "553 Not allowed.\r\n", Step::ChangeDir,
        std::nullopt, 553, true},
-      {"directory busy", "CWD", FtpFault::Reply, "450 Busy.\r\n", Step::ChangeDir, K::Refused, 450,
-       true},
+      {"directory busy", "CWD", FtpFault::Reply, "450 Busy.\r\n", Step::ChangeDir, std::nullopt,
+       450, true},
       {"closing at CWD", "CWD", FtpFault::Reply, "421 Shutting down.\r\n", Step::ChangeDir,
        K::ConnectionLost, 421, false},
       {"odd reply to CWD", "CWD", FtpFault::Reply, "150 What?\r\n", Step::ChangeDir, K::Protocol,
@@ -158,6 +158,30 @@ TEST_F(FtpClientFaultTest, EachFaultEndsWithItsOwnOutcome) {
       EXPECT_TRUE(client.changeDir(QStringLiteral("next")));
       EXPECT_EQ(client.lastReplyCode(), 250);
     }
+  }
+}
+
+// Whatever the server's reason, a directory it will not enter is one the upload cannot use:
+// every refusal is a plain false, and the connection stays in step for the next command.
+TEST_F(FtpClientFaultTest, EveryRefusalOfADirectoryChangeIsAMissingDirectory) {
+  const QByteArray refusals[] = {
+      "450 Directory busy.\r\n", "451 Local error.\r\n",          "452 No space.\r\n",
+      "500 Syntax error.\r\n",   "501 Bad argument.\r\n",         "502 Not implemented.\r\n",
+      "504 Not for this.\r\n",   "530 Not logged in.\r\n",        "550 No such directory.\r\n",
+      "553 Not allowed.\r\n",    "450-Busy\r\n450 try later\r\n",
+  };
+  for (const QByteArray& refusal : refusals) {
+    SCOPED_TRACE(refusal.trimmed().toStdString());
+    ScriptedFtpServer server;
+    server.reply(QStringLiteral("CWD"), QStringLiteral("C0401"), refusal, 1);
+    FtpClient client(shortTimeouts());
+    client.connectToHost(server.host(), server.port());
+    client.login(server.user(), server.password());
+    EXPECT_FALSE(client.changeDir(QStringLiteral("C0401")));
+    EXPECT_EQ(client.lastReplyCode(), refusal.left(3).toInt());
+    ASSERT_TRUE(client.isLoggedIn());
+    EXPECT_TRUE(client.changeDir(QStringLiteral("C0501")));
+    EXPECT_EQ(client.lastReplyCode(), 250);
   }
 }
 

@@ -150,6 +150,33 @@ TEST_F(UploadFaultTest, MissingDirectoriesOnTheServer) {
   }
 }
 
+// A server that will not enter a directory for any reason, temporary or not, has it missing
+// for this run: logged, the type passed over, the run goes on with the next type.
+TEST_F(UploadFaultTest, AnyRefusedDirectoryChangeIsLoggedAsMissing) {
+  const QString second = addWaiting(QStringLiteral("C0501"), QStringLiteral("AB00000002"));
+  for (const char* code : {"450", "451", "452", "500", "530", "550"}) {
+    SCOPED_TRACE(code);
+    ScriptedFtpServer server;
+    useServer(server);
+    const QString first = addWaiting(QStringLiteral("C0401"), QStringLiteral("AB00000001"));
+    server.reply(QStringLiteral("CWD"), QStringLiteral("C0401"),
+                 QByteArray(code) + " Cannot change directory.\r\n", 1);
+
+    EXPECT_FALSE(runRaises());
+    EXPECT_EQ(documentLog(), QStringList{"001|FTP_ERR|8|FTP查無C0401目錄"});
+    EXPECT_EQ(waiting(QStringLiteral("C0401")), QStringList{first});
+    EXPECT_TRUE(server.storedFiles().contains("/C0501/SRC/" + second));
+    EXPECT_EQ(statusRows(), QStringList{"001|電子發票上傳|1|app"});
+    EXPECT_EQ(walk(server).last(), QStringLiteral("QUIT"));
+    m_app.local.execute(QStringLiteral("delete from s_dtlog3"));
+    m_app.local.execute(QStringLiteral("delete from s_dtlog"));
+    ASSERT_TRUE(QFile::rename(
+        QDir(typeDir(QStringLiteral("C0501"), QStringLiteral("BAK/") + startDay()))
+            .filePath(second),
+        QDir(typeDir(QStringLiteral("C0501"), QStringLiteral("SRC"))).filePath(second)));
+  }
+}
+
 // The fault hits the first or the second of two files. A file sent before the fault is
 // logged and archived however the connection fares; the faulty one stays waiting.
 TEST_F(UploadFaultTest, EachFaultOfATransferKeepsTheFileWaiting) {
