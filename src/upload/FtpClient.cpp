@@ -11,6 +11,9 @@ namespace {
 
 // "Service not available, closing control connection": the server is gone either way.
 constexpr int kClosing = 421;
+// Preliminary replies (1xx) one command may get before its real one; a server that sends
+// more is not going to answer.
+constexpr int kMaxPreliminaryReplies = 10;
 
 QString codeText(const FtpReply& reply) {
   return QStringLiteral("%1 %2").arg(reply.code).arg(reply.lastText());
@@ -31,7 +34,10 @@ void FtpClient::connectToHost(const QString& host, quint16 port) {
   m_control.open(host, port);
   FtpReply greeting = readReply();
   // 120 announces that the real greeting follows later.
-  while (greeting.isPreliminary()) greeting = readReply();
+  for (int preliminary = 1; greeting.isPreliminary(); ++preliminary) {
+    if (preliminary > kMaxPreliminaryReplies) unexpected(QStringLiteral("連線"), greeting);
+    greeting = readReply();
+  }
   if (greeting.code == 220) {
     m_state = FtpState::Connected;
     return;

@@ -13,7 +13,9 @@ namespace dt::upload {
 class FtpDataChannel;
 
 struct FtpClientOptions {
-  // The longest wait for any piece of a reply (and for a data write to make progress).
+  // The longest wait for a command's replies, from sending it to its last byte (for the
+  // greeting from connecting, for a store's last reply from the end of the data); also the
+  // longest wait for a data write to make progress.
   int readTimeoutMs = 60000;
   // The longest wait for the server to open (active) or accept (passive) a data connection.
   int dataTimeoutMs = 10000;

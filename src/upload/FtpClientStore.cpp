@@ -33,6 +33,8 @@ void FtpClient::storeFile(const QString& localPath, const QString& remoteName,
     data.waitUntilOpen();
     sendFile(file, data);
     data.finish();
+    // The server's final reply answers the end of the data, however long the bytes took.
+    m_control.restartReplyTimeout();
   } catch (const FtpError& error) {
     failTransfer(error);
   }
@@ -44,7 +46,8 @@ void FtpClient::prepareData(FtpDataChannel& data, const std::function<void()>& w
   const bool passive = m_options.passive;
   m_control.send(passive
                      ? FtpCommand(QStringLiteral("PASV"))
-                     : FtpCommand(QStringLiteral("PORT"), data.listen(m_control.localAddress())));
+                     : FtpCommand(QStringLiteral("PORT"),
+                                  data.listen(m_control.localAddress(), m_control.peerAddress())));
   runOverlap(whileConnecting);
   const FtpReply reply = readReply();
   const QString verb = passive ? QStringLiteral("PASV") : QStringLiteral("PORT");
@@ -100,6 +103,7 @@ void FtpClient::failTransfer(const FtpError& cause) {
   // next file; a server that stays silent loses the connection instead.
   int code = 0;
   try {
+    m_control.restartReplyTimeout();
     if (isConnected()) code = readReply().code;
   } catch (const FtpError&) {
     abort();

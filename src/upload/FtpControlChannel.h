@@ -5,6 +5,7 @@
 #include "upload/FtpReply.h"
 #include "upload/FtpReplyParser.h"
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <functional>
@@ -16,11 +17,16 @@ enum class FtpLogDirection { Sent, Received };
 // reply line, in the order they crossed the wire.
 using FtpCommandLog = std::function<void(FtpLogDirection, const QString&)>;
 
-// The control connection: sends command lines and reads whole replies, waiting at most the
-// read time-out for each piece of a reply. A time-out, a lost connection or an unreadable
-// reply closes the connection, since replies could no longer be matched to commands.
+// The control connection: sends command lines and reads whole replies. All the replies to a
+// command must arrive within the read time-out from the moment it was sent (the greeting's
+// from the moment of connecting), however the server spreads their bytes over that time. A
+// reply of more than kMaxReplyBytes, or of more lines than the parser takes, is refused. A
+// time-out, a lost connection or an unreadable or refused reply closes the connection, since
+// replies could no longer be matched to commands.
 class FtpControlChannel {
  public:
+  static constexpr qint64 kMaxReplyBytes = 64 * 1024;
+
   FtpControlChannel() = default;
   FtpControlChannel(const FtpControlChannel&) = delete;
   FtpControlChannel& operator=(const FtpControlChannel&) = delete;
@@ -30,7 +36,11 @@ class FtpControlChannel {
 
   // Connects over IPv4; throws FtpError (Connect or Timeout).
   void open(const QString& host, quint16 port);
+  // Sends the command and starts its reply's time-out.
   void send(const FtpCommand& command);
+  // Starts the time-out anew for a reply that answers something other than a command (the
+  // end of a transfer's data).
+  void restartReplyTimeout();
   FtpReply readReply();
   FtpReply exchange(const FtpCommand& command);
   void abort();
@@ -42,12 +52,16 @@ class FtpControlChannel {
  private:
   QString readLine();
   void waitForData();
+  void checkReplySize(qint64 pendingBytes);
   [[noreturn]] void fail(FtpErrorKind kind, const QString& message);
   void log(FtpLogDirection direction, const QString& text) const;
 
   QTcpSocket m_socket;
   FtpReplyParser m_parser;
   int m_readTimeoutMs = 60000;
+  QDeadlineTimer m_replyDeadline;
+  // The bytes of the reply being read so far, line ends included.
+  qint64 m_replyBytes = 0;
   FtpCommandLog m_log;
 };
 

@@ -2,6 +2,7 @@
 
 #include "upload/FtpError.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 
 namespace dt::upload {
@@ -19,7 +20,8 @@ FtpDataChannel::FtpDataChannel(int connectTimeoutMs, int ioTimeoutMs)
 
 FtpDataChannel::~FtpDataChannel() { abort(); }
 
-QString FtpDataChannel::listen(const QHostAddress& localAddress) {
+QString FtpDataChannel::listen(const QHostAddress& localAddress, const QHostAddress& server) {
+  m_server = server;
   // Only one connection is wanted; a second one would be someone else's.
   m_listener.setMaxPendingConnections(1);
   if (!m_listener.listen(localAddress, 0)) {
@@ -41,13 +43,23 @@ void FtpDataChannel::connectTo(const QHostAddress& host, quint16 port) {
 
 void FtpDataChannel::waitUntilOpen() {
   if (m_socket) return;
-  if (!m_listener.hasPendingConnections() && !m_listener.waitForNewConnection(m_connectTimeoutMs)) {
-    abort();
-    transferError(
-        QStringLiteral("FTP 伺服器 %1 秒內沒有建立資料連線").arg(m_connectTimeoutMs / 1000.0));
+  const QDeadlineTimer deadline(m_connectTimeoutMs);
+  while (!m_socket) {
+    if (!m_listener.hasPendingConnections() &&
+        !m_listener.waitForNewConnection(static_cast<int>(deadline.remainingTime()))) {
+      abort();
+      transferError(
+          QStringLiteral("FTP 伺服器 %1 秒內沒有建立資料連線").arg(m_connectTimeoutMs / 1000.0));
+    }
+    std::unique_ptr<QTcpSocket> socket(m_listener.nextPendingConnection());
+    if (!socket) continue;
+    socket->setParent(nullptr);
+    if (socket->peerAddress().isEqual(m_server, QHostAddress::ConvertV4MappedToIPv4)) {
+      m_socket = std::move(socket);
+    } else {
+      socket->abort();
+    }
   }
-  m_socket.reset(m_listener.nextPendingConnection());
-  m_socket->setParent(nullptr);
   m_listener.close();
 }
 

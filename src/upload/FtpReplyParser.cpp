@@ -17,6 +17,9 @@ std::optional<FtpReply> FtpReplyParser::feed(const QString& line) {
   const int code = leadingCode(line);
   const QChar separator = line.size() > 3 ? line[3] : QLatin1Char(' ');
   if (m_inProgress) {
+    if (m_pending.lines.size() >= kMaxLines) {
+      throw FtpError(FtpErrorKind::Protocol, QStringLiteral("FTP 伺服器回應行數過多"));
+    }
     m_pending.lines.append(line);
     if (code != m_pending.code || separator != QLatin1Char(' ')) return std::nullopt;
     m_inProgress = false;

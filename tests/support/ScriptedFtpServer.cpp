@@ -68,9 +68,10 @@ void ScriptedFtpServer::reply(const QString& verb, const QString& argument, cons
   script(verb, argument, FtpFault::Reply, raw, times);
 }
 
-void ScriptedFtpServer::setGreeting(const QByteArray& raw) {
+void ScriptedFtpServer::setGreeting(const QByteArray& raw, FtpFault fault) {
   QMutexLocker lock(&m_shared->mutex);
   m_shared->greeting = raw;
+  m_shared->greetingFault = fault;
 }
 
 QStringList ScriptedFtpServer::commands() const {
@@ -98,6 +99,11 @@ QStringList ScriptedFtpServer::portHosts() const {
 int ScriptedFtpServer::sessionCount() const {
   QMutexLocker lock(&m_shared->mutex);
   return m_shared->sessions;
+}
+
+QList<StrangerVisit> ScriptedFtpServer::strangerVisits() const {
+  QMutexLocker lock(&m_shared->mutex);
+  return m_shared->strangers;
 }
 
 bool ScriptedFtpServer::waitForCommands(int count, int timeoutMs) const {

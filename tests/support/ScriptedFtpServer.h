@@ -20,6 +20,23 @@ enum class FtpFault {
   Drop,           // closes the control connection at once
   BreakTransfer,  // STOR: 150, takes a first part of the data, cuts the data connection, 426
   NeverConnect,   // STOR: 150, then never opens or accepts the data connection, says nothing
+  Drip,           // sends the rule's reply one byte every kDripIntervalMs, then goes on
+  Flood,          // sends the rule's reply again and again until the client leaves (or
+                  // kFloodLimitMs have passed, so that a client that never stops still ends)
+  StrangerFirst,  // STOR (active mode): 150, a connection from 127.0.0.2 to the client's port
+                  // first, then the real data connection from 127.0.0.1 and a normal store
+  StrangerOnly,   // STOR (active mode): 150, the connection from 127.0.0.2 only, says nothing
+};
+
+constexpr int kDripIntervalMs = 200;
+constexpr int kFloodLimitMs = 10000;
+
+// A data connection opened from another host (127.0.0.2) than the control connection's: what
+// the client sent over it, and whether the client closed it (rather than leaving it hanging).
+struct StrangerVisit {
+  bool connected = false;
+  bool closedByClient = false;
+  QByteArray received;
 };
 
 // An FTP server on 127.0.0.1 whose answers the test writes. It runs in its own thread with
@@ -47,8 +64,8 @@ class ScriptedFtpServer {
               const QByteArray& reply = {}, int times = 0);
   // Shorthand for FtpFault::Reply.
   void reply(const QString& verb, const QString& argument, const QByteArray& raw, int times = 0);
-  // Replaces the greeting ("220 ..." by default).
-  void setGreeting(const QByteArray& raw);
+  // Replaces the greeting ("220 ..." by default), sent as `fault` says (Reply, Drip or Flood).
+  void setGreeting(const QByteArray& raw, FtpFault fault = FtpFault::Reply);
 
   // Every command line received, as it came (also PASS with its password: this is the wire).
   QStringList commands() const;
@@ -59,6 +76,8 @@ class ScriptedFtpServer {
   // The host of every PORT command, as "a.b.c.d".
   QStringList portHosts() const;
   int sessionCount() const;
+  // The stranger connections of StrangerFirst and StrangerOnly, in order.
+  QList<StrangerVisit> strangerVisits() const;
   // Waits until at least `count` commands have arrived; false after timeoutMs.
   bool waitForCommands(int count, int timeoutMs) const;
 
@@ -74,6 +93,8 @@ class ScriptedFtpServer {
     mutable QMutex mutex;
     QList<Rule> rules;
     QByteArray greeting = "220 Scripted FTP server ready.\r\n";
+    FtpFault greetingFault = FtpFault::Reply;
+    QList<StrangerVisit> strangers;
     QStringList commands;
     QMap<QString, QByteArray> files;
     QStringList portHosts;

@@ -1,5 +1,6 @@
 #include "support/ScriptedFtpSession.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 
 namespace dt::test {
@@ -30,17 +31,21 @@ ScriptedFtpSession::ScriptedFtpSession(ScriptedFtpServer::Shared& shared, QTcpSo
     : m_shared(shared), m_control(control), m_user(user), m_password(password) {}
 
 void ScriptedFtpSession::run() {
-  QByteArray greeting;
+  Rule greeting;
   {
     QMutexLocker lock(&m_shared.mutex);
-    greeting = m_shared.greeting;
+    greeting.reply = m_shared.greeting;
+    greeting.fault = m_shared.greetingFault;
   }
-  send(greeting);
+  if (!applyRule(greeting, {})) {
+    m_control.abort();
+    return;
+  }
   while (std::optional<QString> line = readCommand()) {
     const QString verb = line->section(QLatin1Char(' '), 0, 0).toUpper();
     const QString argument = line->section(QLatin1Char(' '), 1);
     const std::optional<Rule> rule = takeRule(verb, argument);
-    const bool goOn = rule ? applyRule(*rule) : answer(verb, argument);
+    const bool goOn = rule ? applyRule(*rule, argument) : answer(verb, argument);
     if (!goOn) break;
   }
   m_control.abort();
@@ -72,7 +77,7 @@ std::optional<ScriptedFtpServer::Rule> ScriptedFtpSession::takeRule(const QStrin
   return std::nullopt;
 }
 
-bool ScriptedFtpSession::applyRule(const Rule& rule) {
+bool ScriptedFtpSession::applyRule(const Rule& rule, const QString& argument) {
   switch (rule.fault) {
     case FtpFault::Reply:
       send(rule.reply);
@@ -89,8 +94,64 @@ bool ScriptedFtpSession::applyRule(const Rule& rule) {
       m_passive.reset();
       m_dataPort = 0;
       return true;
+    case FtpFault::Drip:
+      drip(rule.reply);
+      return true;
+    case FtpFault::Flood:
+      flood(rule.reply);
+      return true;
+    case FtpFault::StrangerFirst:
+    case FtpFault::StrangerOnly:
+      stranger(argument, rule.fault == FtpFault::StrangerFirst);
+      return true;
   }
   return true;
+}
+
+void ScriptedFtpSession::drip(const QByteArray& raw) {
+  for (const char byte : raw) {
+    send(QByteArray(1, byte));
+    if (!pause(kDripIntervalMs)) return;
+  }
+}
+
+void ScriptedFtpSession::flood(const QByteArray& raw) {
+  const QDeadlineTimer limit(kFloodLimitMs);
+  while (!limit.hasExpired()) {
+    send(raw);
+    if (!pause(1)) return;
+  }
+}
+
+bool ScriptedFtpSession::pause(int ms) {
+  const QDeadlineTimer until(ms);
+  while (!m_shared.stop && isOpen(m_control)) {
+    const qint64 left = until.remainingTime();
+    if (left <= 0) return true;
+    // Whatever the client sends meanwhile stays unread; the wait notices a client that left.
+    m_control.waitForReadyRead(static_cast<int>(qMin<qint64>(left, kPollMs)));
+  }
+  return false;
+}
+
+void ScriptedFtpSession::stranger(const QString& name, bool thenReal) {
+  send("150 Opening data connection.\r\n");
+  StrangerVisit visit;
+  QTcpSocket socket;
+  if (socket.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0)) {
+    socket.connectToHost(m_dataHost, m_dataPort);
+    visit.connected = socket.waitForConnected(kDataWaitMs);
+  }
+  if (visit.connected) visit.closedByClient = readToEnd(socket, visit.received);
+  {
+    QMutexLocker lock(&m_shared.mutex);
+    m_shared.strangers.append(visit);
+  }
+  if (thenReal) {
+    receive(name);
+  } else {
+    m_dataPort = 0;
+  }
 }
 
 bool ScriptedFtpSession::answer(const QString& verb, const QString& argument) {
@@ -197,6 +258,10 @@ std::unique_ptr<QTcpSocket> ScriptedFtpSession::openData() {
 
 void ScriptedFtpSession::store(const QString& name) {
   send("150 Opening data connection.\r\n");
+  receive(name);
+}
+
+void ScriptedFtpSession::receive(const QString& name) {
   std::unique_ptr<QTcpSocket> data = openData();
   if (!data) {
     send("425 Cannot open data connection.\r\n");

@@ -22,7 +22,7 @@ class ScriptedFtpSession {
   using Rule = ScriptedFtpServer::Rule;
   std::optional<QString> readCommand();
   std::optional<Rule> takeRule(const QString& verb, const QString& argument);
-  bool applyRule(const Rule& rule);
+  bool applyRule(const Rule& rule, const QString& argument);
   bool answer(const QString& verb, const QString& argument);
   void send(const QByteArray& raw);
   void login(const QString& verb, const QString& argument);
@@ -31,7 +31,13 @@ class ScriptedFtpSession {
   void openPassive();
   std::unique_ptr<QTcpSocket> openData();
   void store(const QString& name);
+  void receive(const QString& name);
   void breakTransfer();
+  void stranger(const QString& name, bool thenReal);
+  void drip(const QByteArray& raw);
+  void flood(const QByteArray& raw);
+  // Waits `ms` while watching the client; false when it left or the server stops.
+  bool pause(int ms);
   QString pathOf(const QString& name) const;
 
   ScriptedFtpServer::Shared& m_shared;

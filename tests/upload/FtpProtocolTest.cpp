@@ -58,6 +58,32 @@ TEST(FtpReplyParser, RefusesLinesThatCannotBeginAReply) {
   }
 }
 
+// A reply runs to at most 100 lines: a server cannot make one grow without end.
+TEST(FtpReplyParser, RepliesRunToAtMostAHundredLines) {
+  for (const int lines : {99, 100, 101, 5000}) {
+    SCOPED_TRACE(lines);
+    FtpReplyParser parser;
+    std::optional<FtpReply> reply;
+    try {
+      for (int i = 1; i < lines; ++i) {
+        ASSERT_FALSE(parser.feed(QStringLiteral("211-line %1").arg(i)));
+      }
+      reply = parser.feed(QStringLiteral("211 End"));
+      EXPECT_LE(lines, 100);
+      ASSERT_TRUE(reply);
+      EXPECT_EQ(reply->lines.size(), lines);
+    } catch (const FtpError& error) {
+      EXPECT_GT(lines, 100);
+      EXPECT_EQ(error.kind(), FtpErrorKind::Protocol);
+    }
+    // After a refused reply the parser starts afresh.
+    parser.reset();
+    reply = parser.feed(QStringLiteral("200 OK"));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->code, 200);
+  }
+}
+
 TEST(FtpReplyParser, ReplyTextDropsTheCode) {
   FtpReplyParser parser;
   parser.feed(QStringLiteral("550-First"));

@@ -253,6 +253,9 @@ TEST_F(UploadFaultTest, FailedConnectionLogsOneRowWithoutThePassword) {
       {"login refused",
        [&] { m_server.reply(QStringLiteral("PASS"), {}, "530 Login incorrect.\r\n", 1); }},
       {"greeting refused", [&] { m_server.setGreeting("421 Too many users.\r\n"); }},
+      {"greeting too long",
+       [&] { m_server.setGreeting(QByteArray("220-Welcome\r\n").repeated(200) + "220 Hi\r\n"); }},
+      {"greeting never ends", [&] { m_server.setGreeting("220-More\r\n", FtpFault::Flood); }},
       {"nobody listening", [&] { m_app.settings.eFTPPort = nobody; }},
   };
   for (const Case& c : cases) {
