@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <cmath>
 #include <optional>
 
 namespace dt::cli {
@@ -39,8 +40,9 @@ QString parseServeOptions(QStringList args, ServeOptions& options) {
                                 : (args.isEmpty() ? QString() : args.takeFirst());
       bool ok = false;
       const double seconds = value.toDouble(&ok);
-      // Up to a bit less than 24 days, what one timer can wait for.
-      if (!ok || seconds <= 0 || seconds > 2'000'000) {
+      // Up to a bit less than 24 days, what one timer can wait for. Not a number (NaN)
+      // fails every comparison, so only a finite value is compared at all.
+      if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds > 2'000'000) {
         return QStringLiteral("serve: --for needs a number of seconds, not '%1'").arg(value);
       }
       options.forMilliseconds = qMax(1, qRound(seconds * 1000));
@@ -128,7 +130,8 @@ Command serveCommand() {
           "is missing or incomplete is reported as the window does, and it exits with 1.\n"
           "\n"
           "Options:\n"
-          "  --for SECONDS  stop by itself, the same way, after that many seconds\n"
+          "  --for SECONDS  stop by itself, the same way, after that many seconds (a number\n"
+          "                 above 0 and up to 2000000; fractions are allowed)\n"
           "  --no-clock     never set the computer's clock, whatever the SetClock setting says\n"
           "                 (by default it is set when SetClock is on, as the window does)\n"),
       runServe};

@@ -238,6 +238,28 @@ TEST_F(Serve, AnUnreachableLocalDatabaseIsShownOnItsLabel) {
   EXPECT_FALSE(seen.contains(QStringLiteral("啟動中")));
 }
 
+// --for takes a finite number of seconds above zero; anything else is a wrong command line,
+// named on stderr, and nothing starts. Both spellings of the option are read alike.
+TEST_F(Serve, ForRefusesWhatIsNoPositiveFiniteNumberOfSeconds) {
+  const char* const bad[] = {"nan", "NaN", "-nan", "+nan",  "inf", "-inf", "+inf", "Infinity",
+                             "-1",  "0",   "-0",   "1e400", "3e6", "abc",  "5s",   ""};
+  for (const char* value : bad) {
+    const QString text = QString::fromLatin1(value);
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("serve"), QStringLiteral("--for"), text},
+          QStringList{QStringLiteral("serve"), QStringLiteral("--for=") + text}}) {
+      SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+      QProcess& p = run(args);
+      EXPECT_EQ(p.exitCode(), 2);
+      EXPECT_TRUE(m_out.isEmpty()) << m_out.toStdString();
+      const QString err = QString::fromUtf8(p.readAllStandardError());
+      EXPECT_TRUE(err.startsWith(QStringLiteral("dtctl: serve: --for needs a number of seconds")))
+          << err.toStdString();
+      EXPECT_TRUE(err.contains(QLatin1Char('\'') + text + QLatin1Char('\''))) << err.toStdString();
+    }
+  }
+}
+
 TEST_F(Serve, WrongArgumentsExitWithTwoAndHelpExplainsTheOptions) {
   for (const QStringList& args :
        {QStringList{QStringLiteral("serve"), QStringLiteral("--for")},
