@@ -160,7 +160,8 @@ Command runCommand() {
   return {QStringLiteral("run"),
           QStringLiteral("run one task now (INVC0401, INVUPLOAD, ...); --now as run-now"),
           QStringLiteral(
-              "Usage: dtctl [--config FILE] run [--force] [--now [--no-clock]] TASKCODE\n"
+              "Usage: dtctl [--config FILE] run [--now [--no-clock]] TASKCODE\n"
+              "       dtctl [--config FILE] run --force [--now [--no-clock]] TASKCODE\n"
               "\n"
               "Runs one task as the program's runner does: opens the local database of the\n"
               "configuration and calls the routine of TASKCODE (exact spelling, e.g.\n"
