@@ -3,6 +3,7 @@
 #include "clock/ServerClock.h"
 #include "clock/SystemClockSetter.h"
 #include "scheduler/ErrorBox.h"
+#include "scheduler/StoreLease.h"
 #include "scheduler/TaskRegistry.h"
 #include "scheduler/TaskRunner.h"
 #include "startup/StandardTasks.h"
@@ -48,6 +49,7 @@ struct RunOptions {
   bool help = false;
   bool now = false;      // the whole run-now of the window, with the sales slip transfer
   bool noClock = false;  // the transfer never sets the computer's clock
+  bool force = false;    // runs while another process holds the store's lease
 };
 
 // Returns an error text, empty when the arguments are good. Options start with "-"; the
@@ -60,6 +62,8 @@ QString parse(const QStringList& args, RunOptions& o) {
       o.now = true;
     } else if (a == QLatin1String("--no-clock")) {
       o.noClock = true;
+    } else if (a == QLatin1String("--force")) {
+      o.force = true;
     } else if (a.startsWith(QLatin1Char('-'))) {
       return QStringLiteral("run: unknown option: ") + a;
     } else if (o.code.isNull()) {
@@ -84,6 +88,47 @@ void prepare(state::AppState& state, const CliContext& context) {
   state.serverStartTime = clock::readServerTime(state.local);
 }
 
+// The store's lease for the length of one run: taken when free, given back at the end.
+class RunLease {
+ public:
+  explicit RunLease(state::AppState& state) : m_state(state) {}
+  ~RunLease() { m_lease.release(m_state); }
+  RunLease(const RunLease&) = delete;
+  RunLease& operator=(const RunLease&) = delete;
+
+  // False when another process holds it; a lease that cannot be read holds nothing up.
+  bool take() { return m_lease.acquire(m_state) != scheduler::StoreLease::Outcome::HeldElsewhere; }
+  const scheduler::LeaseHolder& holder() const { return m_lease.holder(); }
+
+ private:
+  state::AppState& m_state;
+  scheduler::StoreLease m_lease;
+};
+
+// Runs the task (with --now the whole run-now) on the prepared state. Returns the exit
+// status; errors of the task pass to the caller.
+int runOnState(CliContext& context, state::AppState& state, const scheduler::TaskRegistry& registry,
+               const RunOptions& o) {
+  RunLease lease(state);
+  if (!o.force && !lease.take()) {
+    context.fail(QStringLiteral("run: store %1, machine %2 is run by %3; --force runs the task "
+                                "anyway")
+                     .arg(state.settings.stno, state.settings.macid,
+                          scheduler::leaseHolderText(lease.holder())));
+    return kExitFailure;
+  }
+  if (!o.now) {
+    scheduler::executeTask(state, registry, o.code);
+  } else if (!scheduler::runNow(state, registry, o.code)) {
+    // Run-now without the head office runs nothing; the window only shows it on the head
+    // office's connection label.
+    context.out().flush();
+    context.fail(QStringLiteral("run: the head-office database could not be opened"));
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
 int runTask(CliContext& context, const QStringList& args) {
   RunOptions o;
   const QString problem = parse(args, o);
@@ -101,21 +146,12 @@ int runTask(CliContext& context, const QStringList& args) {
   state::AppState state(op, status);
   try {
     prepare(state, context);
-    if (!o.now) {
-      scheduler::executeTask(state, registry, o.code);
-    } else if (!scheduler::runNow(state, registry, o.code)) {
-      // Run-now without the head office runs nothing; the window only shows it on the head office's
-      // connection label.
-      context.out().flush();
-      context.fail(QStringLiteral("run: the head-office database could not be opened"));
-      return kExitFailure;
-    }
+    return runOnState(context, state, registry, o);
   } catch (const std::exception& e) {
     context.out().flush();
     context.fail(scheduler::ErrorBox::textOf(e));
     return kExitFailure;
   }
-  return kExitOk;
 }
 
 }  // namespace
@@ -125,6 +161,7 @@ Command runCommand() {
           QStringLiteral("run one task now (INVC0401, INVUPLOAD, ...); --now as run-now"),
           QStringLiteral(
               "Usage: dtctl [--config FILE] run [--now [--no-clock]] TASKCODE\n"
+              "       dtctl [--config FILE] run --force [--now [--no-clock]] TASKCODE\n"
               "\n"
               "Runs one task as the program's runner does: opens the local database of the\n"
               "configuration and calls the routine of TASKCODE (exact spelling, e.g.\n"
@@ -140,14 +177,20 @@ Command runCommand() {
               "clock to the head office's time when the SetClock setting is on.\n"
               "Without --now nothing is transferred.\n"
               "\n"
+              "One process runs a store's tasks: the run takes the lease of the store and\n"
+              "machine (STNO, MACID) in the store's database and gives it back at its end. While\n"
+              "another process (dt in the tray, dtctl serve) holds it, run refuses and names\n"
+              "that process; --force runs the task all the same.\n"
+              "\n"
               "Options:\n"
               "  --now        the whole run-now: head-office connection, task, slip transfer\n"
               "  --no-clock   with --now: never set the computer's clock, whatever SetClock says\n"
+              "  --force      run while another process holds the store's lease (support only)\n"
               "\n"
               "Exit status: 0 when the task (and the transfer) ran to its end (what it logged is\n"
-              "in the database), 1 when an error ended it or, with --now, the head-office\n"
-              "database could not be opened (the message goes to stderr), 2 for a wrong command\n"
-              "line or a task code that has no routine.\n"),
+              "in the database), 1 when an error ended it, another process holds the lease or,\n"
+              "with --now, the head-office database could not be opened (the message goes to\n"
+              "stderr), 2 for a wrong command line or a task code that has no routine.\n"),
           runTask};
 }
 

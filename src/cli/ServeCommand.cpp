@@ -8,6 +8,7 @@
 #include "scheduler/ErrorBox.h"
 #include "scheduler/SafeStop.h"
 #include "scheduler/Scheduler.h"
+#include "scheduler/StoreLease.h"
 #include "scheduler/TaskRegistry.h"
 #include "startup/StandardStartup.h"
 #include "startup/StandardTasks.h"
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <cmath>
 #include <optional>
 
 namespace dt::cli {
@@ -39,8 +41,9 @@ QString parseServeOptions(QStringList args, ServeOptions& options) {
                                 : (args.isEmpty() ? QString() : args.takeFirst());
       bool ok = false;
       const double seconds = value.toDouble(&ok);
-      // Up to a bit less than 24 days, what one timer can wait for.
-      if (!ok || seconds <= 0 || seconds > 2'000'000) {
+      // Up to a bit less than 24 days, what one timer can wait for. Not a number (NaN)
+      // fails every comparison, so only a finite value is compared at all.
+      if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds > 2'000'000) {
         return QStringLiteral("serve: --for needs a number of seconds, not '%1'").arg(value);
       }
       options.forMilliseconds = qMax(1, qRound(seconds * 1000));
@@ -86,6 +89,18 @@ int serve(CliContext& context, const ServeOptions& options) {
     stop.request();
   });
 
+  // Another process runs this store's schedule: say who, and end with 1 once the work at hand
+  // (none, at a refused start) is done.
+  int exitCode = kExitOk;
+  scheduler.setLeaseRefusedHandler([&](const scheduler::LeaseHolder& holder) {
+    if (exitCode == kExitFailure) return;
+    exitCode = kExitFailure;
+    context.fail(
+        QStringLiteral("serve: store %1, machine %2 is already run by %3; stopping")
+            .arg(state.settings.stno, state.settings.macid, scheduler::leaseHolderText(holder)));
+    stop.request();
+  });
+
   log.line(QStringLiteral("%1 啟動，設定檔 %2").arg(state.title, state.configPath));
   startup.run();
   // Without a configuration file, with missing values or with a value that is no number,
@@ -96,7 +111,7 @@ int serve(CliContext& context, const ServeOptions& options) {
   }
   runUntilStopped(stop, log, options.forMilliseconds);
   log.line(QStringLiteral("程式已停止"));
-  return kExitOk;
+  return exitCode;
 }
 
 int runServe(CliContext& context, const QStringList& args) {
@@ -127,8 +142,15 @@ Command serveCommand() {
           "no file or row is left half done); it then exits with 0. A configuration file that\n"
           "is missing or incomplete is reported as the window does, and it exits with 1.\n"
           "\n"
+          "One process runs a store's schedule: serve holds the lease of the store and\n"
+          "machine (STNO, MACID) in the store's database while it runs. When another process\n"
+          "(dt in the tray, another serve) holds it, serve names that process on stderr and\n"
+          "exits with 1. A lease of a process that has ended on this computer, or of another\n"
+          "computer that has not renewed it for ten minutes, is taken over.\n"
+          "\n"
           "Options:\n"
-          "  --for SECONDS  stop by itself, the same way, after that many seconds\n"
+          "  --for SECONDS  stop by itself, the same way, after that many seconds (a number\n"
+          "                 above 0 and up to 2000000; fractions are allowed)\n"
           "  --no-clock     never set the computer's clock, whatever the SetClock setting says\n"
           "                 (by default it is set when SetClock is on, as the window does)\n"),
       runServe};

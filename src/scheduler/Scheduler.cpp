@@ -22,8 +22,9 @@ bool requireLocalConnection(state::AppState& state) {
   return false;
 }
 
-Scheduler::Scheduler(state::AppState& state, TaskRegistry& registry, ErrorBox& errors)
-    : m_state(state), m_registry(registry), m_errors(errors) {
+Scheduler::Scheduler(state::AppState& state, TaskRegistry& registry, ErrorBox& errors,
+                     StoreLease::Platform leasePlatform)
+    : m_state(state), m_registry(registry), m_errors(errors), m_lease(std::move(leasePlatform)) {
   m_runnerTimer =
       QObject::connect(&m_state.runnerTimer, &QTimer::timeout, [this] { runnerTick(); });
   m_scheduleTimer =
@@ -33,10 +34,16 @@ Scheduler::Scheduler(state::AppState& state, TaskRegistry& registry, ErrorBox& e
 Scheduler::~Scheduler() {
   QObject::disconnect(m_runnerTimer);
   QObject::disconnect(m_scheduleTimer);
+  m_lease.release(m_state);
 }
 
 void Scheduler::runnerTick() {
-  m_errors.guarded([this] { scheduler::runnerTick(m_state, m_registry, m_errors); });
+  m_errors.guarded([this] {
+    // An idle process that holds no lease has nothing to take it for.
+    const bool wantsLease = m_lease.held() || !m_state.taskQueue.isEmpty();
+    if (wantsLease && !leaseAllowsWork()) return;
+    scheduler::runnerTick(m_state, m_registry, m_errors);
+  });
 }
 
 void Scheduler::scheduleTick() {
@@ -61,6 +68,8 @@ void Scheduler::runNow(const std::optional<QString>& chosenItem) {
       m_state.op.warning(QStringLiteral("請先選擇資料類別 !"));
       return;
     }
+    m_refusalShown = false;
+    if (!leaseAllowsWork()) return;
     scheduler::runNow(m_state, m_registry, *chosenItem);
   });
 }
@@ -68,6 +77,10 @@ void Scheduler::runNow(const std::optional<QString>& chosenItem) {
 void Scheduler::start() {
   // A backup-mode instance does not run its schedule: the start always ends in the failure
   // branch there, as it always has, and only run-now works off tasks.
+  if (!m_state.settings.blBAK) {
+    m_refusalShown = false;
+    if (!leaseAllowsWork()) return;
+  }
   if (startSteps() && !m_state.settings.blBAK) {
     setButton(kRunning, StatusOutput::ButtonKind::OK);
     return;
@@ -88,6 +101,21 @@ bool Scheduler::startSteps() {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+bool Scheduler::leaseAllowsWork() {
+  if (m_lease.acquire(m_state) != StoreLease::Outcome::HeldElsewhere) {
+    m_refusalShown = false;
+    return true;
+  }
+  if (m_running) pause();
+  // Set before the warning: its box lets the runner's timer tick meanwhile.
+  if (!m_refusalShown) {
+    m_refusalShown = true;
+    m_state.op.warning(leaseHeldWarning(m_lease.holder()));
+  }
+  if (m_leaseRefused) m_leaseRefused(m_lease.holder());
+  return false;
 }
 
 void Scheduler::pause() {

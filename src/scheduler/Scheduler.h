@@ -1,9 +1,11 @@
 #pragma once
 
+#include "scheduler/StoreLease.h"
 #include "state/StatusOutput.h"
 
 #include <QMetaObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace dt::state {
@@ -26,9 +28,18 @@ struct SchedulerButtonState {
 // the pause/resume state. Its handlers are the tops of the timers and clicks: each reports
 // what escapes it through the general error box and never throws. The window and
 // `dtctl serve` make one for the process and forward the operator's clicks to it.
+//
+// Nothing runs while another process holds the store's lease (StoreLease): a start, a
+// run-now or a runner tick with work takes it first, and a runner tick renews it while this
+// process holds it. Refused, it warns with the holder's name (once while the refusal
+// persists; again at every click), leaves the scheduler paused and the queue as it is; the
+// operator's resume tries again. A lease that cannot be read (the database is down) stops
+// nothing: the work then fails as it would without it. The lease is given back when the
+// scheduler goes.
 class Scheduler {
  public:
-  Scheduler(state::AppState& state, TaskRegistry& registry, ErrorBox& errors);
+  Scheduler(state::AppState& state, TaskRegistry& registry, ErrorBox& errors,
+            StoreLease::Platform leasePlatform = StoreLease::Platform::standard());
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
@@ -45,7 +56,14 @@ class Scheduler {
   const SchedulerButtonState& button() const { return m_button; }
   bool isRunning() const { return m_running; }
 
+  // Called after the warning whenever the lease is refused (dtctl serve ends there).
+  void setLeaseRefusedHandler(std::function<void(const LeaseHolder&)> handler) {
+    m_leaseRefused = std::move(handler);
+  }
+  const StoreLease& lease() const { return m_lease; }
+
  private:
+  bool leaseAllowsWork();
   void start();
   void pause();
   bool startSteps();
@@ -58,6 +76,9 @@ class Scheduler {
   ErrorBox& m_errors;
   SchedulerButtonState m_button;
   bool m_running = false;
+  StoreLease m_lease;
+  std::function<void(const LeaseHolder&)> m_leaseRefused;
+  bool m_refusalShown = false;
   QMetaObject::Connection m_runnerTimer;
   QMetaObject::Connection m_scheduleTimer;
 };

@@ -18,10 +18,18 @@ using state::StatusOutput;
 const QString kRunnerSource = QStringLiteral("runner");
 
 // Works the queue off; the count is looked at anew before each pass so that codes
-// queued meanwhile run in the same tick. A failing code stays first.
+// queued meanwhile run in the same tick. A failing code ends the tick and goes to the back
+// of the queue, so that the codes behind it run first at the next tick and a code that fails
+// at every tick cannot hold up the others.
 void workOffQueue(state::AppState& state, const TaskRegistry& registry) {
   while (!state.taskQueue.isEmpty()) {
-    executeTask(state, registry, common::trim32(state.taskQueue.first()));
+    try {
+      executeTask(state, registry, common::trim32(state.taskQueue.first()));
+    } catch (...) {
+      state.taskQueue.append(state.taskQueue.takeFirst());
+      state.status.taskQueueChanged(state.taskQueue);
+      throw;
+    }
     state.taskQueue.removeFirst();
     state.status.taskQueueChanged(state.taskQueue);
     state.processPendingEvents();

@@ -30,7 +30,8 @@ bool runNow(state::AppState& state, const TaskRegistry& registry, const QString&
 // The runner tick: tries the remote connection when there is work, works the queue off in
 // order (whether or not the remote connection opened: no queued task needs it), restarts
 // its timer and closes the remote connection when no run-now holds it. A failing routine
-// stays first in the queue and its error goes to the error box, once while it persists.
+// ends the tick and goes to the back of the queue, and its error goes to the error box,
+// once while it persists.
 // Never throws.
 void runnerTick(state::AppState& state, const TaskRegistry& registry, ErrorBox& errors);
 

@@ -51,6 +51,7 @@ void createOrUpgradeTables(db::Connection& local) {
   ensure(local, Step::SysAuto2);
   widenMacid(local);
   ensure(local, Step::InvUpLogIndex);
+  ensure(local, Step::DtLease);
 }
 
 }  // namespace dt::schema

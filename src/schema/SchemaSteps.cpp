@@ -87,6 +87,13 @@ const SchemaStep kSteps[kStepCount] = {
     {" select name from sysindexes where id=object_id('s_invuplog') and "
      "name='IX_s_invuplog_invno'",
      " CREATE INDEX IX_s_invuplog_invno ON s_invuplog (invno, stno, serial)"},
+    // Which process runs the schedule of a store and machine: one row while a runner holds
+    // it, with the process's computer, number and start mark and its last sign of life.
+    {" select * from sysobjects where id=object_id('s_dtLease')",
+     " CREATE TABLE s_dtLease(  stno varchar(10) NOT NULL, macid nvarchar(10) NOT NULL, host "
+     "nvarchar(100) NULL, pid int NULL, pstart varchar(20) NULL, started datetime NULL, "
+     "heartbeat datetime NULL, CONSTRAINT PK_s_dtLease PRIMARY KEY CLUSTERED (stno ASC, macid "
+     "ASC) )  "},
 };
 
 }  // namespace

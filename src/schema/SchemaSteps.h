@@ -35,8 +35,9 @@ enum class Step {
   SysAuto2,
   MacidWidth,
   InvUpLogIndex,
+  DtLease,
 };
-inline constexpr int kStepCount = static_cast<int>(Step::InvUpLogIndex) + 1;
+inline constexpr int kStepCount = static_cast<int>(Step::DtLease) + 1;
 
 const SchemaStep& schemaStep(Step step);
 QString probeOf(Step step);

@@ -143,7 +143,7 @@ TEST_F(Dtctl, ScriptFileRunsBatchByBatch) {
 TEST_F(Dtctl, SchemaCreatesTheProgramsTablesOnce) {
   Outcome r = dtctl({QStringLiteral("--config"), m_config, QStringLiteral("schema")});
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-  EXPECT_TRUE(r.out.endsWith(QStringLiteral("schema: 12 statement(s) run\n")))
+  EXPECT_TRUE(r.out.endsWith(QStringLiteral("schema: 13 statement(s) run\n")))
       << r.out.toStdString();
   EXPECT_TRUE(r.out.contains(QStringLiteral("CREATE TABLE s_invuplog(")));
   r = dtctl({QStringLiteral("--config"), m_config, QStringLiteral("schema")});

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <signal.h>
@@ -147,6 +148,42 @@ TEST_F(Serve, ASignalStopsItCleanlyWithExitZero) {
   EXPECT_EQ(sql(QStringLiteral("select count(*) as n from m_sysauto2")), QStringLiteral("n\n2\n"));
 }
 
+// One store, one runner: a second serve on the same store names the first on stderr and
+// ends with 1 without starting its scheduler; once the first has stopped cleanly, the
+// lease is free again.
+TEST_F(Serve, ASecondServeOnTheStoreNamesTheFirstAndExitsWithOne) {
+  writeStore();
+  QProcess first;
+  start(first, {QStringLiteral("serve")});
+  QString seen;
+  readUntil(first, seen, QStringLiteral("[BitBtn1] 啟動中"));
+  ASSERT_TRUE(seen.contains(QStringLiteral("[BitBtn1] 啟動中"))) << seen.toStdString();
+  const QString host = QSysInfo::machineHostName();
+  const qint64 pid = first.processId();
+
+  QProcess& second = run({QStringLiteral("serve")});
+  EXPECT_EQ(second.exitCode(), 1);
+  const QString err = QString::fromUtf8(second.readAllStandardError());
+  EXPECT_TRUE(err.startsWith(QStringLiteral("dtctl: serve: store 001, machine 01 is already run "
+                                            "by process %1 on %2 (last heartbeat ")
+                                 .arg(pid)
+                                 .arg(host)))
+      << err.toStdString();
+  EXPECT_TRUE(err.endsWith(QStringLiteral("); stopping\n"))) << err.toStdString();
+  EXPECT_TRUE(texts(m_out).contains(
+      QStringLiteral("[警告] 此門市已由 %1 的程序 %2 執行排程 !").arg(host).arg(pid)))
+      << m_out.toStdString();
+  EXPECT_FALSE(m_out.contains(QStringLiteral("啟動中")));
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
+  ASSERT_TRUE(first.waitForFinished(kGuardMs));
+  EXPECT_EQ(first.exitCode(), 0);
+  EXPECT_EQ(sql(QStringLiteral("select count(*) as n from s_dtLease")), QStringLiteral("n\n0\n"));
+  run({QStringLiteral("serve"), QStringLiteral("--for"), QStringLiteral("2")});
+  EXPECT_EQ(m_last->exitCode(), 0);
+  EXPECT_TRUE(m_out.contains(QStringLiteral("[BitBtn1] 啟動中"))) << m_out.toStdString();
+}
+
 // The process lives at a chosen time: the stamps, the server time and the start time of the
 // scheduler all come from it.
 TEST_F(Serve, StartsUpAsTheWindowDoesAndStopsAfterForSeconds) {
@@ -236,6 +273,28 @@ TEST_F(Serve, AnUnreachableLocalDatabaseIsShownOnItsLabel) {
   EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("[錯誤] "))) << seen.toStdString();
   EXPECT_EQ(lines.at(2), QStringLiteral("[csts2] 連線失敗 (red)"));
   EXPECT_FALSE(seen.contains(QStringLiteral("啟動中")));
+}
+
+// --for takes a finite number of seconds above zero; anything else is a wrong command line,
+// named on stderr, and nothing starts. Both spellings of the option are read alike.
+TEST_F(Serve, ForRefusesWhatIsNoPositiveFiniteNumberOfSeconds) {
+  const char* const bad[] = {"nan", "NaN", "-nan", "+nan",  "inf", "-inf", "+inf", "Infinity",
+                             "-1",  "0",   "-0",   "1e400", "3e6", "abc",  "5s",   ""};
+  for (const char* value : bad) {
+    const QString text = QString::fromLatin1(value);
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("serve"), QStringLiteral("--for"), text},
+          QStringList{QStringLiteral("serve"), QStringLiteral("--for=") + text}}) {
+      SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+      QProcess& p = run(args);
+      EXPECT_EQ(p.exitCode(), 2);
+      EXPECT_TRUE(m_out.isEmpty()) << m_out.toStdString();
+      const QString err = QString::fromUtf8(p.readAllStandardError());
+      EXPECT_TRUE(err.startsWith(QStringLiteral("dtctl: serve: --for needs a number of seconds")))
+          << err.toStdString();
+      EXPECT_TRUE(err.contains(QLatin1Char('\'') + text + QLatin1Char('\''))) << err.toStdString();
+    }
+  }
 }
 
 TEST_F(Serve, WrongArgumentsExitWithTwoAndHelpExplainsTheOptions) {

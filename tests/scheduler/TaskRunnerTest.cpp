@@ -54,13 +54,14 @@ TEST_F(TaskRunner, CodesQueuedWhileItWorksRunInTheSameTick) {
   EXPECT_EQ(ran, (QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVC0501")}));
 }
 
-TEST_F(TaskRunner, AFailingRoutineStaysFirstAndIsReportedOnceWhileItPersists) {
+TEST_F(TaskRunner, AFailingRoutineGoesToTheBackAndIsReportedOnceWhileItPersists) {
   failWith.insert(QStringLiteral("INVC0501"), QStringLiteral("找不到目錄"));
   state.taskQueue = QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVC0501"),
                                 QStringLiteral("INVUPLOAD")};
   tick();
   EXPECT_EQ(state.taskQueue,
-            (QStringList{QStringLiteral("INVC0501"), QStringLiteral("INVUPLOAD")}));
+            (QStringList{QStringLiteral("INVUPLOAD"), QStringLiteral("INVC0501")}));
+  EXPECT_EQ(status.queues.back(), state.taskQueue);  // the window's list shows the new order
   EXPECT_EQ(ran, (QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVC0501")}));
   // The end of the tick ran all the same.
   EXPECT_TRUE(state.runnerTimer.isActive());
@@ -83,6 +84,28 @@ TEST_F(TaskRunner, AFailingRoutineStaysFirstAndIsReportedOnceWhileItPersists) {
   state.taskQueue << QStringLiteral("INVC0501");
   tick();
   EXPECT_EQ(op.errors().size(), 3);
+}
+
+// A code that fails at every tick must not starve the codes queued behind it: the tick
+// still ends at the error, and the next one runs the others before trying it again.
+TEST_F(TaskRunner, AFailingCodeDoesNotStarveTheCodesBehindIt) {
+  failWith.insert(QStringLiteral("INVUPLOAD"), QStringLiteral("FTP 無回應"));
+  state.taskQueue = QStringList{QStringLiteral("INVUPLOAD"), QStringLiteral("INVC0401"),
+                                QStringLiteral("INVC0501")};
+  tick();
+  EXPECT_EQ(ran, QStringList{QStringLiteral("INVUPLOAD")});
+  EXPECT_EQ(state.taskQueue, (QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVC0501"),
+                                          QStringLiteral("INVUPLOAD")}));
+  ran.clear();
+  tick();
+  EXPECT_EQ(ran, (QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVC0501"),
+                              QStringLiteral("INVUPLOAD")}));
+  EXPECT_EQ(state.taskQueue, QStringList{QStringLiteral("INVUPLOAD")});
+  EXPECT_EQ(op.errors(), QStringList{QStringLiteral("FTP 無回應")});
+  // Once the service centre answers, the upload runs and the queue is empty.
+  failWith.remove(QStringLiteral("INVUPLOAD"));
+  tick();
+  EXPECT_TRUE(state.taskQueue.isEmpty());
 }
 
 TEST_F(TaskRunner, ARunnerTickInsideTheOpenErrorBoxAddsNoSecondBox) {

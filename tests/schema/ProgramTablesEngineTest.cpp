@@ -34,10 +34,10 @@ class ProgramTablesEngine : public test::EngineTest {
   }
 };
 
-TEST_F(ProgramTablesEngine, EmptyDatabaseGetsAllNineTablesThenProbesOnly) {
-  EXPECT_EQ(statementsOfOneRun().size(), 12);
+TEST_F(ProgramTablesEngine, EmptyDatabaseGetsAllTenTablesThenProbesOnly) {
+  EXPECT_EQ(statementsOfOneRun().size(), 13);
   for (const char* table : {"s_dtlog", "s_dtlog2", "s_dtlog3", "s_dtLive", "m_sysauto", "T_Login",
-                            "s_dtStart", "s_invuplog", "m_sysauto2"}) {
+                            "s_dtStart", "s_invuplog", "m_sysauto2", "s_dtLease"}) {
     EXPECT_NO_THROW(m_db.tableInfo(QString::fromLatin1(table))) << table;
   }
   EXPECT_TRUE(columnsOf(QStringLiteral("m_sysauto")).contains(QStringLiteral("idx_tp")));

@@ -57,9 +57,9 @@ TEST_F(ProgramTablesProtocol, ClosedConnectionSendsNothing) {
   EXPECT_EQ(seen, 0);
 }
 
-// A fresh database: every probe, byte for byte, and exactly the nine creations, the two
+// A fresh database: every probe, byte for byte, and exactly the ten creations, the two
 // m_sysauto additions and the invoice log's index, each right after its probe.
-TEST_F(ProgramTablesProtocol, EmptyDatabaseGetsTwelveStatementsInStepOrder) {
+TEST_F(ProgramTablesProtocol, EmptyDatabaseGetsThirteenStatementsInStepOrder) {
   const QStringList expected = {probeOf(DtLog),
                                 statementOf(DtLog),
                                 probeOf(DtLogEnddt),
@@ -86,11 +86,13 @@ TEST_F(ProgramTablesProtocol, EmptyDatabaseGetsTwelveStatementsInStepOrder) {
                                 statementOf(SysAuto2),
                                 probeOf(MacidWidth),
                                 probeOf(InvUpLogIndex),
-                                statementOf(InvUpLogIndex)};
+                                statementOf(InvUpLogIndex),
+                                probeOf(DtLease),
+                                statementOf(DtLease)};
   const QStringList sent = run();
   EXPECT_EQ(sent, expected);
-  EXPECT_EQ(statementsIn(sent).size(), 12);
-  EXPECT_EQ(m_server->catalog.size(), 9u);
+  EXPECT_EQ(statementsIn(sent).size(), 13);
+  EXPECT_EQ(m_server->catalog.size(), 10u);
 }
 
 TEST_F(ProgramTablesProtocol, SecondRunSendsProbesOnly) {
@@ -101,9 +103,9 @@ TEST_F(ProgramTablesProtocol, SecondRunSendsProbesOnly) {
   // Now that s_invuplog exists, its three column probes run, in their order.
   const QStringList expectedTail = {
       probeOf(InvUpLog), probeOf(InvUpLogFilnm), probeOf(InvUpLogRemak), probeOf(InvUpLogSts2),
-      probeOf(SysAuto2), probeOf(MacidWidth),    probeOf(InvUpLogIndex)};
+      probeOf(SysAuto2), probeOf(MacidWidth),    probeOf(InvUpLogIndex), probeOf(DtLease)};
   EXPECT_EQ(second.mid(second.size() - expectedTail.size()), expectedTail);
-  EXPECT_EQ(second.size(), 18);
+  EXPECT_EQ(second.size(), 19);
 }
 
 // A dropped invoice log takes its index with it: both come back, without column probes.

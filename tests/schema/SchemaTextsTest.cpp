@@ -84,6 +84,11 @@ const std::pair<const char*, const char*> kReference[kStepCount] = {
     {" select name from sysindexes where id=object_id('s_invuplog') and "
      "name='IX_s_invuplog_invno'",
      " CREATE INDEX IX_s_invuplog_invno ON s_invuplog (invno, stno, serial)"},
+    {" select * from sysobjects where id=object_id('s_dtLease')",
+     " CREATE TABLE s_dtLease(  stno varchar(10) NOT NULL, macid nvarchar(10) NOT NULL, host "
+     "nvarchar(100) NULL, pid int NULL, pstart varchar(20) NULL, started datetime NULL, "
+     "heartbeat datetime NULL, CONSTRAINT PK_s_dtLease PRIMARY KEY CLUSTERED (stno ASC, macid "
+     "ASC) )  "},
 };
 
 TEST(SchemaTexts, AreTheTextsOlderVersionsSent) {

@@ -3,6 +3,7 @@
 // engine, and the clicks that reach the scheduler.
 #include "ScreensTestSupport.h"
 #include "clock/SystemClockSetter.h"
+#include "fixtures/PosFixture.h"
 #include "screens/CoreWiring.h"
 #include "screens/MainWindow.h"
 
@@ -216,6 +217,30 @@ TEST_F(CoreWiringTest, StartUpWritesTheStartLogAndSetsTheClockWhenAllowed) {
   const db::Rowset starts = window.state().local.query("select * from s_dtStart");
   EXPECT_EQ(starts.rowCount(), 1);
   EXPECT_GT(window.state().local.query("select * from m_sysauto2").columnCount(), 0);
+}
+
+// Another program runs this store's schedule (the service on the till next door): the
+// start-up step warns with its name and leaves the scheduler paused; once the other one has
+// stopped, the operator's resume starts it.
+TEST_F(CoreWiringTest, AnotherRunnerOfTheStoreKeepsTheSchedulerPausedWithAWarning) {
+  writeConfig({"SetClock=N"});
+  window.state().startUpStepTimer.setInterval(0);
+  start();
+  db::Connection other(fixtures::embeddedSettings(dir.filePath("store.db")));
+  other.open();
+  other.execute(
+      "insert into s_dtLease (stno,macid,host,pid,pstart,started,heartbeat) values "
+      "('A001','01','till-2',4242,'',getdate(),getdate())");
+  test::runEventsFor(50);
+  const MainPanels& p = window.panels();
+  EXPECT_EQ(warnings(), QStringList{QStringLiteral("此門市已由 till-2 的程序 4242 執行排程 !")});
+  EXPECT_EQ(p.pauseResumeButton->text(), QStringLiteral("暫   停"));
+  EXPECT_FALSE(window.state().scheduleTimer.isActive());
+
+  other.execute("delete from s_dtLease");
+  p.pauseResumeButton->click();
+  EXPECT_EQ(p.pauseResumeButton->text(), QStringLiteral("啟動中"));
+  EXPECT_EQ(warnings().size(), 1);
 }
 
 TEST_F(CoreWiringTest, BeforeTheStartUpStepTheSchedulerButtonsAskForTheLocalServer) {

@@ -26,9 +26,9 @@ class CatalogTest : public EngineFixture {
 };
 
 TEST_F(CatalogTest, BootstrapCreatesOnceThenOnlyProbes) {
-  // The nine tables, the two columns m_sysauto is created without, and the invoice log's
+  // The ten tables, the two columns m_sysauto is created without, and the invoice log's
   // index; the other column additions find their columns in the tables just made.
-  EXPECT_EQ(bootstrap(), 12);
+  EXPECT_EQ(bootstrap(), 13);
   EXPECT_EQ(bootstrap(), 0);
   const TableInfo info = m_connection.tableInfo(QStringLiteral("s_dtlog"));
   ASSERT_EQ(info.columns.size(), 9u);
