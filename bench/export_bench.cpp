@@ -95,14 +95,14 @@ dt::db::ConnectionSettings engineSettings(const QString& file) {
   return s;
 }
 
-// The point-of-sale tables of the tests. __FILE__ is relative to the build tree's root (where
+// The point-of-sale tables of the demo and the tests. __FILE__ is relative to the build tree's root (where
 // the compiler ran) when the build gave a relative path.
 QString posSchemaPath() {
   QString source = QStringLiteral(__FILE__);
   if (QFileInfo(source).isRelative()) {
     source = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(source);
   }
-  return QFileInfo(source).dir().filePath(QStringLiteral("../tests/fixtures/pos_schema.sql"));
+  return QFileInfo(source).dir().filePath(QStringLiteral("../src/demo/pos_schema.sql"));
 }
 
 void prepareOurs(const QString& file, int n) {
