@@ -1,7 +1,8 @@
 // The C0401 export of many due invoices (five lines each) on the embedded engine, against a
 // floor program that does the same work straight on SQLite's C API: the same statements
-// (written for SQLite), the same document bytes, the same files, one transaction per record
-// for the mark and its log row. Prints records per second and the growth of the peak
+// (written for SQLite), the same document bytes, the same files flushed to the disk (file,
+// then folder) before the mark, one transaction per record for the mark and its log row,
+// each commit flushed (synchronous=FULL). Prints records per second and the growth of the peak
 // resident memory per due record; asserts nothing. Each measured run is a process of its
 // own, so that one run's peak does not hide the other's.
 #include "QuietState.h"
@@ -95,14 +96,14 @@ dt::db::ConnectionSettings engineSettings(const QString& file) {
   return s;
 }
 
-// The point-of-sale tables of the tests. __FILE__ is relative to the build tree's root (where
-// the compiler ran) when the build gave a relative path.
+// The point-of-sale tables of the demo and the tests. __FILE__ is relative to the build tree's root
+// (where the compiler ran) when the build gave a relative path.
 QString posSchemaPath() {
   QString source = QStringLiteral(__FILE__);
   if (QFileInfo(source).isRelative()) {
     source = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(source);
   }
-  return QFileInfo(source).dir().filePath(QStringLiteral("../tests/fixtures/pos_schema.sql"));
+  return QFileInfo(source).dir().filePath(QStringLiteral("../src/demo/pos_schema.sql"));
 }
 
 void prepareOurs(const QString& file, int n) {
@@ -281,7 +282,12 @@ std::string writeFloorFile(const std::string& dir, const FloorInvoice& r, const 
     if (fd < 0) continue;
     if (::write(fd, doc.data(), doc.size()) != static_cast<ssize_t>(doc.size()))
       std::printf("short write\n");
+    // On the disk before its mark, as the program does: the file, then its folder.
+    if (::fsync(fd) != 0) std::printf("fsync failed\n");
     ::close(fd);
+    const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder < 0 || ::fsync(folder) != 0) std::printf("folder fsync failed\n");
+    if (folder >= 0) ::close(folder);
     return name;
   }
 }
@@ -319,7 +325,7 @@ void floorRecord(sqlite3* db, const std::string& dir, const FloorInvoice& r) {
 void runFloor(const QString& file, const QString& root) {
   sqlite3* db = nullptr;
   sqlite3_open(file.toUtf8().constData(), &db);
-  exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
   const std::string dir = (root + QStringLiteral("/C0401/SRC")).toStdString();
   QDir().mkpath(QString::fromStdString(dir));
   for (const FloorInvoice& r : floorSelection(db)) floorRecord(db, dir, r);

@@ -1,7 +1,9 @@
 #include "einvoice/ExportRun.h"
 
 #include "db/DbError.h"
+#include "einvoice/ExportFileError.h"
 #include "einvoice/InvoiceKey.h"
+#include "einvoice/LeftoverFiles.h"
 #include "einvoice/MigDataError.h"
 #include "einvoice/MigFiles.h"
 #include "einvoice/MigValues.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace dt::einvoice {
 
@@ -21,6 +24,9 @@ namespace {
 constexpr int kQueryTimeoutSeconds = 600;
 
 const QString kErrorSheet = QStringLiteral("Error");
+
+// The document log's remark keeps at most this much.
+constexpr int kRemarkLength = 60;
 
 QString refusalRemark(const MigDataError& e) {
   return e.kind() == MigDataError::Kind::MissingDate ? QStringLiteral("日期空白")
@@ -67,6 +73,7 @@ void ExportRun::run(const QString& mainSelection, const RecordSteps& steps) {
   if (!start()) return;
   db::Rowset rows = select(mainSelection);
   try {
+    removeLeftoverFiles(m_app, m_type, m_srcDir, dueInvoices(rows));
     walk(rows, steps);
   } catch (const std::exception&) {
     logRunError();
@@ -78,16 +85,46 @@ void ExportRun::logRunError() {
                          m_type + QStringLiteral("產檔錯誤"));
 }
 
+QSet<QString> ExportRun::dueInvoices(db::Rowset& rows) {
+  QSet<QString> due;
+  for (int i = 0; i < rows.rowCount(); ++i) {
+    rows.moveTo(i);
+    due.insert(trimValue(rows.text(QStringLiteral("invno"))));
+  }
+  return due;
+}
+
 void ExportRun::walk(db::Rowset& rows, const RecordSteps& steps) {
   const int count = rows.rowCount();
   for (int i = 0; i < count; ++i) {
     rows.moveTo(i);
+    const QString invno = rows.text(QStringLiteral("invno"));
     try {
       steps(*this, rows);
     } catch (const MigDataError& e) {
       // A value no message can carry (a missing date): this record waits, the others go.
-      refuse(rows.text(QStringLiteral("invno")), refusalRemark(e));
+      refuse(invno, refusalRemark(e));
+    } catch (const ExportFileError&) {
+      // Without SRC no file can be written at all: that ends the run.
+      if (!QFileInfo(m_srcDir).isDir()) throw;
+      refuse(invno, QStringLiteral("檔案寫入失敗"));
+    } catch (const db::DbError&) {
+      // A database that no longer answers ends the run; otherwise only this record failed.
+      if (!databaseAnswers()) throw;
+      refuse(invno, QStringLiteral("產檔失敗"));
+    } catch (const std::exception&) {
+      refuse(invno, QStringLiteral("產檔失敗"));
     }
+  }
+}
+
+bool ExportRun::databaseAnswers() {
+  if (!m_app.local.isOpen()) return false;
+  try {
+    m_app.local.query(QStringLiteral("select alive=1"), {}, kQueryTimeoutSeconds);
+    return true;
+  } catch (const db::DbError&) {
+    return false;
   }
 }
 
@@ -118,6 +155,11 @@ bool ExportRun::keyPasses(const QString& ikey, const QString& keyText, const QSt
 
 void ExportRun::deliver(const ExportTarget& target, const std::function<QByteArray()>& build,
                         const QString& markSql) {
+  // Without its number the file could never be uploaded (its name would be seller__time).
+  if (trimValue(target.invno).isEmpty()) {
+    refuse(target.invno, QStringLiteral("發票號碼空白"));
+    return;
+  }
   // A name the upload could not take apart, or one that leaves SRC, is never written.
   if (!fileNameValueAllowed(target.seller) || !fileNameValueAllowed(target.invno)) {
     refuse(target.invno, QStringLiteral("檔名不合法"));
@@ -138,25 +180,45 @@ void ExportRun::markAndLog(const ExportTarget& target, const QString& markSql,
                                       .fileName = fileName,
                                       .status = logs::InvoiceLogStatus::Done,
                                       .remark = QStringLiteral("產檔成功")};
+  const MarkOutcome outcome = commitMark(markSql, written);
+  if (outcome == MarkOutcome::Committed) return;
+  // Rolled back: the record is still due (or another exporter has it), so its file must go
+  // too, or the next run would leave a second file of it beside this one. The reports come
+  // after the rollback so that they are kept.
+  QFile::remove(path);
+  switch (outcome) {
+    case MarkOutcome::NotOneRecord:
+      logs::writeDocumentLog(m_app, written.invoiceNumber, logs::DocumentEvent::Error,
+                             firstChars(m_type + QLatin1Char(' ') + written.invoiceNumber +
+                                            QStringLiteral(" 標記失敗，已刪除檔案"),
+                                        kRemarkLength));
+      break;
+    case MarkOutcome::LogFailed:
+      logs::reportInvoiceLogFailure(m_app, written.invoiceNumber);
+      break;
+    default:
+      logRunError();
+      break;
+  }
+}
+
+ExportRun::MarkOutcome ExportRun::commitMark(const QString& markSql,
+                                             const logs::InvoiceLogEntry& written) {
   bool logFailed = false;
   try {
     db::Transaction transaction(m_app.local);
-    m_app.local.execute(markSql, {}, kQueryTimeoutSeconds);
+    // Exactly this record: none means another exporter marked it meanwhile.
+    if (m_app.local.execute(markSql, {}, kQueryTimeoutSeconds) != 1) {
+      return MarkOutcome::NotOneRecord;
+    }
     logFailed = true;
     logs::insertInvoiceLogRow(m_app, written);
     logFailed = false;
     transaction.commit();
   } catch (const db::DbError&) {
-    // Rolled back: the record is still due, so its file must go too, or the next run would
-    // leave a second file of it beside this one. The reports come after the rollback so
-    // that they are kept.
-    QFile::remove(path);
-    if (logFailed) {
-      logs::reportInvoiceLogFailure(m_app, written.invoiceNumber);
-    } else {
-      logRunError();
-    }
+    return logFailed ? MarkOutcome::LogFailed : MarkOutcome::Failed;
   }
+  return MarkOutcome::Committed;
 }
 
 }  // namespace dt::einvoice

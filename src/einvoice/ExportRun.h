@@ -3,8 +3,10 @@
 #include "db/Rowset.h"
 #include "einvoice/InvoiceKey.h"
 #include "einvoice/MessageType.h"
+#include "logs/InvoiceLog.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -44,8 +46,10 @@ class ExportRun {
 
   // The whole run. With the local connection closed it raises DbError before any file,
   // mark or log row. The main selection's own error passes to the caller, as does an error
-  // of the error row. Any other error of the record steps ends the walk with the type's
-  // error row; a MigDataError only skips its record (see refuse).
+  // of the error row. Files that an earlier, killed run left of the due records are removed
+  // first (see removeLeftoverFiles). A record whose steps fail is refused with its row and
+  // the walk goes on; only a failure that is no record's own (SRC gone, the database not
+  // answering) ends the walk with the type's error row.
   void run(const QString& mainSelection, const RecordSteps& steps);
 
   // A selection on the local connection with the run's time-out.
@@ -59,22 +63,31 @@ class ExportRun {
     return keyPasses(record.Ikey, invoiceKeyText(record.invno, record.radm), record.invno);
   }
 
-  // Builds and writes the record's file and marks the record with its written-row.
-  // Values that cannot become a file name skip the record ("檔名不合法"). The mark and the
-  // written-row are one transaction: when either fails, both are undone, the file is
-  // removed, the failure is logged and the record stays due; the walk goes on.
+  // Builds and writes the record's file (on the disk before the mark) and marks the record
+  // with its written-row. A record without an invoice number ("發票號碼空白") or with values
+  // that cannot become a file name ("檔名不合法") is refused. The mark and the written-row are
+  // one transaction: when either fails, or the mark changes other than exactly one row
+  // (another exporter marked the record first), both are undone, the file is removed, the
+  // failure is logged and the walk goes on.
   void deliver(const ExportTarget& target, const std::function<QByteArray()>& build,
                const QString& markSql);
 
  private:
+  enum class MarkOutcome { Committed, NotOneRecord, LogFailed, Failed };
+
   bool keyPasses(const QString& ikey, const QString& keyText, const QString& invno);
   bool start();
+  // The trimmed invoice numbers of the main selection.
+  static QSet<QString> dueInvoices(db::Rowset& rows);
   void walk(db::Rowset& rows, const RecordSteps& steps);
+  bool databaseAnswers();
   void refuse(const QString& invno, const QString& remark);
   // The document-log row of an error that ends the run or a record: "<type>產檔錯誤".
   void logRunError();
   void markAndLog(const ExportTarget& target, const QString& markSql, const QString& fileName,
                   const QString& path);
+  // The mark and the written-row in one transaction; rolled back unless Committed.
+  MarkOutcome commitMark(const QString& markSql, const logs::InvoiceLogEntry& written);
 
   state::AppState& m_app;
   MigVersion m_version;

@@ -122,13 +122,12 @@ QString invoiceMark(MessageType type, const QString& stno, const QString& salno,
   if (parts.set.isEmpty()) return QString();
   return parts.set +
          QStringLiteral("where stno='%1'  and salno='%2'  and invno='%3'  and ")
-             .arg(sqlEscape(trimValue(stno)), sqlEscape(trimValue(salno)),
-                  sqlEscape(trimValue(invno))) +
+             .arg(sqlEscape(stno), sqlEscape(salno), sqlEscape(invno)) +
          parts.tail;
 }
 
 QString allowanceMark(MessageType type, const QString& retno) {
-  const QString key = sqlEscape(trimValue(retno));
+  const QString key = sqlEscape(retno);
   switch (type) {
     case MessageType::D0401:
       return QStringLiteral(

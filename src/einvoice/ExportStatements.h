@@ -19,13 +19,14 @@ QString invoiceLinesSelection(bool cancelledSale, const QString& stno, const QSt
 QString allowanceLinesSelection(const QString& retno);
 
 // The mark that takes an invoice off the list of the export of `type` (C0401, C0501 or
-// C0701; the C0701 mark makes the invoice due for C0401 again). stno, salno and invno
-// trimmed. Empty for the allowance messages.
+// C0701; the C0701 mark makes the invoice due for C0401 again). stno, salno and invno go
+// in exactly as read: SQL Server takes leading blanks, tabs and CRs as data, so trimmed keys
+// would miss the record. Empty for the allowance messages.
 QString invoiceMark(MessageType type, const QString& stno, const QString& salno,
                     const QString& invno);
 
 // The mark that takes an allowance off the list of the export of `type` (D0401 or D0501);
-// retno trimmed. Empty for the invoice messages.
+// retno exactly as read. Empty for the invoice messages.
 QString allowanceMark(MessageType type, const QString& retno);
 
 }  // namespace dt::einvoice

@@ -1,5 +1,6 @@
 #include "einvoice/MigFiles.h"
 
+#include "einvoice/DiskSync.h"
 #include "einvoice/ExportFileError.h"
 #include "einvoice/MigValues.h"
 
@@ -21,7 +22,8 @@ bool isNameChar(QChar c) {
   return !refused.contains(c);
 }
 
-// Creates the file exclusively. True when written; false when the name is taken.
+// Creates the file exclusively and flushes it to the disk. True when written; false when the
+// name is taken.
 bool writeExclusive(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
@@ -29,7 +31,8 @@ bool writeExclusive(const QString& path, const QByteArray& bytes) {
     throw ExportFileError(
         QStringLiteral("無法建立電子發票檔案 %1: %2").arg(path, file.errorString()));
   }
-  const bool written = file.write(bytes) == bytes.size() && file.flush();
+  const bool written =
+      file.write(bytes) == bytes.size() && file.flush() && syncFileToDisk(file.handle());
   const QString problem = file.errorString();
   file.close();
   if (!written || file.error() != QFileDevice::NoError) {
@@ -55,7 +58,14 @@ QString writeNewMigFile(const QString& dir, const QString& seller, const QString
   QDateTime stamp = localTime;
   for (int step = 0; step < kMaxStampSteps; ++step, stamp = stamp.addSecs(1)) {
     const QString name = migFileName(seller, invno, stamp);
-    if (writeExclusive(QDir(dir).filePath(name), bytes)) return name;
+    const QString path = QDir(dir).filePath(name);
+    if (!writeExclusive(path, bytes)) continue;
+    // The new name itself must survive a power cut too.
+    if (!syncFolderToDisk(dir)) {
+      QFile::remove(path);
+      throw ExportFileError(QStringLiteral("無法寫入電子發票檔案 %1: 目錄無法寫入磁碟").arg(path));
+    }
+    return name;
   }
   throw ExportFileError(QStringLiteral("找不到可用的電子發票檔名: %1").arg(dir));
 }

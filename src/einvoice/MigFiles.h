@@ -16,8 +16,10 @@ bool fileNameValueAllowed(const QString& value);
 // returns the name. A file of that name is never replaced: when the name is taken (two
 // allowances of one invoice in the same second) the time stamp moves on a second at a
 // time until the name is free, so the name keeps its pattern. Creation is exclusive, so a
-// file made meanwhile by another writer is not replaced either. Raises ExportFileError when
-// the file cannot be created or written completely; nothing is left behind then.
+// file made meanwhile by another writer is not replaced either. The file, and then the
+// directory with its new name, are flushed to the disk before the name is returned, so what
+// is marked as written afterwards survives a power cut. Raises ExportFileError when the file
+// cannot be created, written completely or flushed; nothing is left behind then.
 QString writeNewMigFile(const QString& dir, const QString& seller, const QString& invno,
                         const QDateTime& localTime, const QByteArray& bytes);
 

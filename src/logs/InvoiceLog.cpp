@@ -42,8 +42,8 @@ void addInvoiceLogRow(state::AppState& app, const InvoiceLogEntry& entry) {
   }
 }
 
-bool isFileConfirmedByWrittenRow(state::AppState& app, const QString& invoiceNumber,
-                                 const QString& messageType, const QString& fileName) {
+bool fileHasWrittenRow(state::AppState& app, const QString& invoiceNumber,
+                       const QString& messageType, const QString& fileName) {
   using db::sqlEscape;
   const QString sql =
       QStringLiteral(
@@ -51,10 +51,15 @@ bool isFileConfirmedByWrittenRow(state::AppState& app, const QString& invoiceNum
           "filnm='%3' and sts2='%4'")
           .arg(sqlEscape(invoiceNumber), sqlEscape(messageType), sqlEscape(fileName),
                codeOf(InvoiceLogStatus::Done));
+  db::Rowset rows = app.local.query(sql, {}, kQueryTimeoutSeconds);
+  if (rows.isEmpty()) return false;
+  return rows.value(QStringLiteral("upcnt")).toLongLong() > 0;
+}
+
+bool isFileConfirmedByWrittenRow(state::AppState& app, const QString& invoiceNumber,
+                                 const QString& messageType, const QString& fileName) {
   try {
-    db::Rowset rows = app.local.query(sql, {}, kQueryTimeoutSeconds);
-    if (rows.isEmpty()) return false;
-    return rows.value(QStringLiteral("upcnt")).toLongLong() > 0;
+    return fileHasWrittenRow(app, invoiceNumber, messageType, fileName);
   } catch (const db::DbError&) {
     return false;
   }

@@ -36,7 +36,11 @@ void addInvoiceLogRow(state::AppState& app, const InvoiceLogEntry& entry);
 void reportInvoiceLogFailure(state::AppState& app, const QString& invoiceNumber);
 
 // Whether the log holds a row with this invoice number, message type, file name and status
-// Done: the proof that a waiting file was written completely. Any error gives false.
+// Done: the proof that a waiting file was written completely. Raises the database error.
+bool fileHasWrittenRow(state::AppState& app, const QString& invoiceNumber,
+                       const QString& messageType, const QString& fileName);
+
+// The same, where any error gives false.
 bool isFileConfirmedByWrittenRow(state::AppState& app, const QString& invoiceNumber,
                                  const QString& messageType, const QString& fileName);
 

@@ -11,8 +11,10 @@ enum class DocumentEvent : char {
   DocumentSent = '1',      // a sales slip went to the head office
   InvoiceLogFailed = '7',  // an invoice-log row could not be written
   UploadProblem =
-      '8',      // a directory missing on the FTP server, or a waiting file that is no message
-  Error = '9',  // an error ended a run
+      '8',  // a directory missing on the FTP server, or a waiting file that is no message
+  // an error ended a run, or an export took back a file: its mark changed other than its one
+  // record, or a crash had left it without its written-row
+  Error = '9',
 };
 
 // How an invoice-log row s_invuplog ended, stored in its column sts2.

@@ -1,5 +1,6 @@
 #include "einvoice/ExportFixture.h"
 #include "einvoice/MessageExports.h"
+#include "logs/InvoiceLog.h"
 
 // Where the exports go beyond the program they replace: the mark and its written-row are
 // one transaction, values that would make a bad file name are refused, a file never
@@ -23,6 +24,16 @@ class ExportChanges : public ExportTest {
   int due() { return count(QStringLiteral("select count(*) from P_INVDTL where crtXml is null")); }
   static QString written(int i, const QString& stamp = QStringLiteral("0203140509")) {
     return QStringLiteral("12345678_AB%1_%2.xml").arg(i, 8, 10, QLatin1Char('0')).arg(stamp);
+  }
+  // The written-row of a file of invoice AB12345678 that waits in SRC; without it the export
+  // would take the file for the leftover of a killed run.
+  void confirm(const QString& type, const QString& file) {
+    logs::insertInvoiceLogRow(m_app, {.store = QStringLiteral("001"),
+                                      .saleNumber = QStringLiteral("SA0001"),
+                                      .invoiceNumber = QStringLiteral("AB12345678"),
+                                      .messageType = type,
+                                      .fileName = file,
+                                      .remark = QStringLiteral("產檔成功")});
   }
 };
 
@@ -150,7 +161,8 @@ TEST_F(ExportChanges, ValuesThatCannotBeAFileNameAreRefused) {
 }
 
 // Two allowances of one invoice in the same second, and a file of that name already
-// waiting from before: no file is replaced; each new one takes the next free second.
+// waiting from before (written and logged, not yet uploaded): no file is replaced; each new
+// one takes the next free second.
 TEST_F(ExportChanges, AFileNeverReplacesAnotherOfTheSameSecond) {
   m_fx.addIssuedInvoice();
   m_app.local.execute(QStringLiteral("update P_INVDTL set crtXml=getdate()"));
@@ -164,6 +176,7 @@ TEST_F(ExportChanges, AFileNeverReplacesAnotherOfTheSameSecond) {
   ASSERT_TRUE(waiting.open(QIODevice::WriteOnly));
   waiting.write("earlier");
   waiting.close();
+  confirm(QStringLiteral("D0401"), written(12345678));
   exportAllowances(m_app, QStringLiteral("INVD0401"));
   const QStringList names = {QStringLiteral("12345678_AB12345678_0203140509.xml"),
                              QStringLiteral("12345678_AB12345678_0203140510.xml"),
@@ -173,9 +186,9 @@ TEST_F(ExportChanges, AFileNeverReplacesAnotherOfTheSameSecond) {
   EXPECT_TRUE(fileBytes(QStringLiteral("D0401"), names[1]).contains("<AllowanceNumber>SB0001<"));
   EXPECT_TRUE(fileBytes(QStringLiteral("D0401"), names[2]).contains("<AllowanceNumber>SB0002<"));
   const QStringList log = invoiceLog();
-  ASSERT_EQ(log.size(), 2);
-  EXPECT_TRUE(log[0].contains(names[1]));
-  EXPECT_TRUE(log[1].contains(names[2]));
+  ASSERT_EQ(log.size(), 3);
+  EXPECT_TRUE(log[1].contains(names[1]));
+  EXPECT_TRUE(log[2].contains(names[2]));
 }
 
 // At the last second of the year the next free name is the first second of January: the
@@ -189,6 +202,7 @@ TEST_F(ExportChanges, TheNextFreeSecondMayBeInTheNextYear) {
                             written(12345678, QStringLiteral("1231235959"))));
   ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
   taken.close();
+  confirm(QStringLiteral("C0401"), written(12345678, QStringLiteral("1231235959")));
   exportInvoices(m_app, QStringLiteral("INVC0401"));
   EXPECT_EQ(srcFiles(QStringLiteral("C0401")),
             QStringList({written(12345678, QStringLiteral("0101000000")),

@@ -90,7 +90,9 @@ struct EmbeddedBackend::Impl {
     // Read the header before anything writes: a file that is no database stays untouched.
     exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // Every commit reaches the disk before it returns: an exported invoice's mark must not be
+    // lost to a power cut after its file has gone out.
+    exec(QStringLiteral("PRAGMA synchronous=FULL"));
     TsqlFunctions::install(db, &clock);
     for (const QString& sql : CatalogViews::createSql()) exec(sql);
     schema = std::make_unique<SchemaCache>(db);
