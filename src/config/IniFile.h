@@ -48,7 +48,8 @@ class IniFile {
   // Writes one key: replaces the value of the line that value() reads, or adds the key
   // at the end of its section, or adds the section at the end of the file; creates the
   // file (owner-only permissions) when missing. Raises ConfigError when the file cannot
-  // be written, is too large, or a name or value would break the line format.
+  // be written, is too large or no UTF-8 text, others could change it or its folder, or a
+  // name or value would break the line format.
   void setValue(const QString& section, const QString& key, const QString& value);
   // Writes several keys of `section` as setValue does, one after the other, in one rewrite
   // of the file. Nothing is written when a name or value is refused.
