@@ -4,6 +4,7 @@
 #include "common/TextError.h"
 #include "config/ConfigError.h"
 #include "config/ConfigPath.h"
+#include "config/ConfigTrust.h"
 #include "config/SettingsReader.h"
 #include "config/StoreConnections.h"
 #include "db/DbError.h"
@@ -28,10 +29,21 @@ config::Settings CliContext::settings() const {
   if (!config::configFileExists(m_configPath)) {
     throw config::ConfigError(QStringLiteral("configuration file not found: ") + m_configPath);
   }
-  return config::readSettings(m_configPath);
+  const config::Settings values = config::readSettings(m_configPath);
+  warnIfReadableByAll();
+  return values;
+}
+
+void CliContext::warnIfReadableByAll() const {
+  if (m_warnedReadableByAll || !config::configReadableByAll(m_configPath)) return;
+  m_warnedReadableByAll = true;
+  m_err << "dtctl: warning: " << m_configPath
+        << " is readable by every user and holds passwords; make it private (chmod 600)"
+        << Qt::endl;
 }
 
 void CliContext::prepareState(state::AppState& state) const {
+  warnIfReadableByAll();
   state.configPath = m_configPath;
   // Without a window the invoice key test is always on, as it is once the window shows.
   state.checkInvoiceKeys = true;

@@ -55,7 +55,11 @@ class CliContext {
   int guarded(const std::function<void()>& work);
 
  private:
+  // Tells on stderr, once, that every user may read the configuration file.
+  void warnIfReadableByAll() const;
+
   QString m_configPath;
+  mutable bool m_warnedReadableByAll = false;
   QTextStream& m_out;
   QTextStream& m_err;
 };

@@ -1,10 +1,14 @@
 #include "config/ConfigWriters.h"
 
 #include "common/TextRules.h"
+#include "config/ConfigError.h"
 #include "config/ConfigPath.h"
 #include "config/IniFile.h"
 #include "config/SettingsTable.h"
 #include "config/WholeNumber.h"
+
+#include <exception>
+#include <optional>
 
 namespace dt::config {
 namespace {
@@ -24,23 +28,29 @@ QString versionToWrite(const Setting& setting, const QString& row, const QString
   return version;
 }
 
-// Writes one row of a page by its writer and updates its running value. False when the
-// save of the page ends here without an error (an empty e-invoice type).
-bool saveRow(IniFile& ini, const Setting& setting, const QString& row, Settings& running) {
+// Puts one row of a page into `keys` by its writer and updates its running value. False
+// when the save of the page ends here without an error (an empty e-invoice type).
+bool saveRow(IniFile::KeyValues& keys, const Setting& setting, const QString& row,
+             Settings& running) {
   const auto put = [&](const QString& value) {
-    ini.setValue(sectionName(), setting.key, value);
+    keys.append({setting.key, value});
     return value;
   };
   switch (setting.writing) {
     case Writing::Flag:
       running.*std::get<bool Settings::*>(setting.member) = put(row) == QStringLiteral("Y");
       break;
-    case Writing::Number:
-      // An empty row is 0 in the running program until the next start reads the default.
+    case Writing::Number: {
+      // A number outside its range is refused before it is written (the next start would
+      // stop on it); text that is no number is written first, as the program always did.
+      const std::optional<NumberRange> range = numberRange(setting.reading);
+      if (common::parseWholeNumber(row)) wholeNumberSetting(row, setting.key, range);
       put(row);
+      // An empty row is 0 in the running program until the next start reads the default.
       running.*std::get<int Settings::*>(setting.member) =
-          row.isEmpty() ? 0 : wholeNumberSetting(row, setting.key);
+          row.isEmpty() ? 0 : wholeNumberSetting(row, setting.key, range);
       break;
+    }
     case Writing::TypeCode: {
       const qsizetype colon = row.indexOf(QLatin1Char(':'));
       const QString code = put(colon < 0 ? QString() : row.left(colon));
@@ -64,6 +74,30 @@ bool saveRow(IniFile& ini, const Setting& setting, const QString& row, Settings&
   return true;
 }
 
+// The rows of a page as keys to write and the running values they give; what comes before
+// a refused row is kept, and the refusal travels on in `refusal`.
+struct PageWrite {
+  IniFile::KeyValues keys;
+  Settings running;
+  PageSaveResult result = PageSaveResult::Saved;
+  std::exception_ptr refusal;
+};
+
+PageWrite pageWrite(Page page, const PageRows& rows, const Settings& running) {
+  PageWrite write{{}, running, PageSaveResult::Saved, nullptr};
+  try {
+    for (const Setting* setting : pageSettings(page, PageOrder::Saved)) {
+      if (!saveRow(write.keys, *setting, rowValue(rows, setting->key), write.running)) {
+        write.result = PageSaveResult::InvTypeEmpty;
+        break;
+      }
+    }
+  } catch (const ConfigError&) {
+    write.refusal = std::current_exception();
+  }
+  return write;
+}
+
 }  // namespace
 
 QStringList freshConfigLines() {
@@ -80,12 +114,14 @@ QStringList freshConfigLines() {
 TimerSave saveTimer(const QString& path, const QString& fieldText) {
   const QString text = common::trim32(fieldText);
   if (text.isEmpty()) return TimerSave::Empty;
-  if (!common::parseWholeNumber(fieldText)) return TimerSave::NotANumber;
-  const QString key = keyOf(&Settings::outTimer);
+  const std::optional<int> minutes = common::parseWholeNumber(fieldText);
+  if (!minutes) return TimerSave::NotANumber;
+  const Setting& timer = settingOf(&Settings::outTimer);
+  if (!inRange(*minutes, numberRange(timer.reading))) return TimerSave::OutOfRange;
   if (configFileExists(path)) {
-    IniFile::writeString(path, sectionName(), key, text);
+    IniFile::writeString(path, sectionName(), timer.key, text);
   } else {
-    IniFile::create(path, {sectionLine(), key + QLatin1Char('=') + text});
+    IniFile::create(path, {sectionLine(), timer.key + QLatin1Char('=') + text});
   }
   return TimerSave::Saved;
 }
@@ -99,13 +135,12 @@ PageSaveResult savePage(const QString& path, Page page, const PageRows& rows, Se
     IniFile::create(path, freshConfigLines());
     return PageSaveResult::FileCreated;
   }
-  IniFile ini(path);
-  for (const Setting* setting : pageSettings(page, PageOrder::Saved)) {
-    if (!saveRow(ini, *setting, rowValue(rows, setting->key), running)) {
-      return PageSaveResult::InvTypeEmpty;
-    }
-  }
-  return PageSaveResult::Saved;
+  const PageWrite write = pageWrite(page, rows, running);
+  // One rewrite of the file for the whole page; the running values follow once it is done.
+  IniFile(path).setValues(sectionName(), write.keys);
+  running = write.running;
+  if (write.refusal) std::rethrow_exception(write.refusal);
+  return write.result;
 }
 
 }  // namespace dt::config

@@ -17,6 +17,8 @@ enum class TimerSave {
   Saved,
   Empty,       // the field is blank: nothing written
   NotANumber,  // the field is no whole number (blanks after it included): nothing written
+  OutOfRange,  // a whole number, but less than a minute or more than the timer holds:
+               // nothing written
 };
 
 // The main window's timer save (button 設定 beside the timer field): checks the field's
@@ -40,9 +42,10 @@ QString invTypeSaveFailedMessage();
 using PageRows = QMap<QString, QString>;
 
 // Saves page `page` of the parameters dialog: each key of the page, in the page's save
-// order (the "saved" places of DT_SETTINGS), is written by its writer (see Writing) and its
-// running value in `running` follows at once. When a key raises ConfigError, the keys before
-// it stay written and in `running`.
+// order (the "saved" places of DT_SETTINGS), is written by its writer (see Writing), all in
+// one rewrite of the file, and their running values in `running` follow. When a key raises
+// ConfigError, the keys before it (and a number that is no whole number itself) are still
+// written and in `running`. When the file cannot be written, `running` stays as it was.
 PageSaveResult savePage(const QString& path, Page page, const PageRows& rows, Settings& running);
 
 }  // namespace dt::config

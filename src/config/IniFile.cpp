@@ -1,71 +1,29 @@
 #include "config/IniFile.h"
 
 #include "config/ConfigError.h"
+#include "config/IniFileBytes.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 namespace dt::config {
 namespace {
-
-constexpr QFile::Permissions kOwnerOnly =
-    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// The file's first IniFile::kMaxBytes bytes; nothing when it is missing or unreadable.
-QByteArray readCapped(const QString& path) {
-  QFile file(path);
-  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return {};
-  return file.read(IniFile::kMaxBytes);
-}
-
-QByteArray readForWriting(const QString& path) {
-  if (!QFileInfo::exists(path)) return {};
-  // A folder, a pipe or a device of that name is not ours to rewrite (and a pipe would
-  // block the program).
-  if (!QFileInfo(path).isFile()) {
-    throw ConfigError(QStringLiteral("設定檔不是一般檔案: %1").arg(path));
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw ConfigError(QStringLiteral("無法讀取設定檔 %1: %2").arg(path, file.errorString()));
-  }
-  if (file.size() > IniFile::kMaxBytes) {
-    throw ConfigError(QStringLiteral("設定檔過大，無法寫入: %1").arg(path));
-  }
-  QByteArray data = file.read(IniFile::kMaxBytes);
-  if (!file.atEnd() && !file.read(1).isEmpty()) {
-    throw ConfigError(QStringLiteral("設定檔過大，無法寫入: %1").arg(path));
-  }
-  return data;
-}
-
-// Replaces the file in one step. A file we make ourselves is made owner-only before any
-// byte goes in (it holds the FTP password); the atomic save copies the permissions of the
-// file it replaces.
-void writeAtomically(const QString& path, const QByteArray& data) {
-  bool madeHere = false;
-  if (!QFileInfo::exists(path)) {
-    QFile fresh(path);
-    if (!fresh.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly)) {
-      throw ConfigError(QStringLiteral("無法建立設定檔 %1: %2").arg(path, fresh.errorString()));
-    }
-    fresh.close();
-    madeHere = true;
-  }
-  QSaveFile save(path);
-  const bool ok =
-      save.open(QIODevice::WriteOnly) && save.write(data) == data.size() && save.commit();
-  if (!ok) {
-    const QString reason = save.errorString();
-    if (madeHere) QFile::remove(path);
-    throw ConfigError(QStringLiteral("無法寫入設定檔 %1: %2").arg(path, reason));
-  }
+// Where the line starting at `pos` ends: its content ends at the first CR or LF, and the
+// line end is CR LF, a lone LF or a lone CR (old Mac files); the last line may have none.
+std::pair<qsizetype, qsizetype> lineBounds(const QByteArray& data, qsizetype pos) {
+  const qsizetype size = data.size();
+  qsizetype contentEnd = pos;
+  while (contentEnd < size && data[contentEnd] != '\r' && data[contentEnd] != '\n') ++contentEnd;
+  qsizetype end = contentEnd;
+  if (end < size && data[end] == '\r') ++end;
+  if (end < size && data[end] == '\n') ++end;
+  return {contentEnd, end};
 }
 
 // Names that would read back as something else (another line, another section, a
@@ -85,7 +43,7 @@ void checkName(const QString& name, bool isKey, const QString& path) {
 }  // namespace
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {
-  m_data = readCapped(m_path);
+  m_data = readIniFileBytes(m_path, ReadPurpose::Reading);
   parse();
 }
 
@@ -98,10 +56,7 @@ void IniFile::parse() {
   while (pos < size) {
     Line line;
     line.begin = pos;
-    const char* nl = static_cast<const char*>(memchr(d + pos, '\n', size_t(size - pos)));
-    line.end = nl ? (nl - d) + 1 : size;
-    line.contentEnd = nl ? (nl - d) : size;
-    if (nl && line.contentEnd > pos && d[line.contentEnd - 1] == '\r') --line.contentEnd;
+    std::tie(line.contentEnd, line.end) = lineBounds(m_data, pos);
     qsizetype s = pos;
     // A byte-order mark that an editor put in front of the first line is not part of it.
     if (pos == 0 && m_data.startsWith("\xEF\xBB\xBF")) s = qMin<qsizetype>(3, line.contentEnd);
@@ -164,15 +119,18 @@ bool IniFile::contains(const QString& section, const QString& key) const {
   return findKey(section, key) >= 0;
 }
 
-// New lines follow the line ends the file already has; CR LF for a new file and on a tie.
+// New lines follow the line ends the file mostly has; CR LF for a new file and on a tie.
 QByteArray IniFile::lineEnd() const {
   int crlf = 0;
   int lf = 0;
+  int cr = 0;
   for (const Line& line : m_lines) {
     if (line.end - line.contentEnd == 2) ++crlf;
-    if (line.end - line.contentEnd == 1) ++lf;
+    if (line.end - line.contentEnd == 1) ++(m_data[line.contentEnd] == '\n' ? lf : cr);
   }
-  return lf > crlf ? QByteArray("\n") : QByteArray("\r\n");
+  if (lf > crlf && lf >= cr) return QByteArray("\n");
+  if (cr > crlf && cr > lf) return QByteArray("\r");
+  return QByteArray("\r\n");
 }
 
 QByteArray IniFile::withKey(const QString& section, const QString& key,
@@ -201,22 +159,33 @@ QByteArray IniFile::withKey(const QString& section, const QString& key,
     return m_data.left(after.end) + gap + keyLine + m_data.mid(after.end);
   }
   QByteArray out = m_data;
-  if (!out.isEmpty() && !out.endsWith('\n')) out += eol;
+  if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r')) out += eol;
   return out + '[' + section.toUtf8() + ']' + eol + keyLine;
 }
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
+  setValues(section, {{key, value}});
+}
+
+void IniFile::setValues(const QString& section, const KeyValues& values) {
   checkName(section, false, m_path);
-  checkName(key, true, m_path);
-  if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'))) {
-    throw ConfigError(QStringLiteral("設定值不可包含換行: %1").arg(key));
+  for (const auto& [key, value] : values) {
+    checkName(key, true, m_path);
+    if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'))) {
+      throw ConfigError(QStringLiteral("設定值不可包含換行: %1").arg(key));
+    }
   }
-  m_data = readForWriting(m_path);
-  parse();
-  const QByteArray updated = withKey(section, key, value);
-  writeAtomically(m_path, updated);
-  m_data = updated;
-  parse();
+  prepareIniFileWrite(m_path);
+  // Every key goes into the file as it is on disk now, then the file is replaced once.
+  IniFile updated(*this);
+  updated.m_data = readIniFileBytes(m_path, ReadPurpose::Writing);
+  updated.parse();
+  for (const auto& [key, value] : values) {
+    updated.m_data = updated.withKey(section, key, value);
+    updated.parse();
+  }
+  replaceIniFile(m_path, updated.m_data);
+  *this = std::move(updated);
 }
 
 QString IniFile::readString(const QString& path, const QString& section, const QString& key,
@@ -232,7 +201,8 @@ void IniFile::writeString(const QString& path, const QString& section, const QSt
 void IniFile::create(const QString& path, const QStringList& lines) {
   QByteArray data;
   for (const QString& line : lines) data += line.toUtf8() + "\r\n";
-  writeAtomically(path, data);
+  prepareIniFileWrite(path);
+  replaceIniFile(path, data);
 }
 
 }  // namespace dt::config

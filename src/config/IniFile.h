@@ -1,8 +1,12 @@
 #pragma once
 
+#include "config/IniFileBytes.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace dt::config {
@@ -12,15 +16,25 @@ namespace dt::config {
 // several equal keys wins (as the Windows profile functions read them), and a key write
 // changes one line and leaves every other byte of the file as it was.
 //
-// The file is read once when the object is made (at most kMaxBytes; a missing or
-// unreadable file reads as empty). Every write reads the file from disk again, so a
-// change made meanwhile by hand or by another writer is kept, and replaces the file
-// atomically (temporary file in the same folder, then rename), keeping its permissions.
+// Lines end in CR LF, LF or a lone CR; a UTF-8 byte-order mark in front of the first line
+// is passed over.
+//
+// The file is read once when the object is made (a missing or unreadable file reads as
+// empty). Every write reads the file from disk again, so a change made meanwhile by hand or
+// by another writer is kept, and replaces the file atomically (temporary file in the same
+// folder, flushed to disk, then renamed), readable and writable by its owner alone. Writes
+// make the file's folder again when it is missing and refuse a folder or file that others
+// could change (checkConfigTrusted); reading leaves that check to the caller.
 class IniFile {
  public:
-  // Larger files are read only this far and refused for writing.
-  static constexpr qsizetype kMaxBytes = 8 * 1024 * 1024;
+  // Larger files are refused for reading and writing.
+  static constexpr qsizetype kMaxBytes = kMaxIniFileBytes;
 
+  // Keys and their values, written in this order.
+  using KeyValues = QList<std::pair<QString, QString>>;
+
+  // Raises ConfigError naming the path when the file is larger than kMaxBytes or is no
+  // UTF-8 text (UTF-16, NUL bytes).
   explicit IniFile(QString path);
 
   const QString& path() const { return m_path; }
@@ -34,8 +48,12 @@ class IniFile {
   // Writes one key: replaces the value of the line that value() reads, or adds the key
   // at the end of its section, or adds the section at the end of the file; creates the
   // file (owner-only permissions) when missing. Raises ConfigError when the file cannot
-  // be written, is too large, or a name or value would break the line format.
+  // be written, is too large or no UTF-8 text, others could change it or its folder, or a
+  // name or value would break the line format.
   void setValue(const QString& section, const QString& key, const QString& value);
+  // Writes several keys of `section` as setValue does, one after the other, in one rewrite
+  // of the file. Nothing is written when a name or value is refused.
+  void setValues(const QString& section, const KeyValues& values);
 
   // Reads one key from the file at `path`.
   static QString readString(const QString& path, const QString& section, const QString& key,
@@ -44,8 +62,8 @@ class IniFile {
   static void writeString(const QString& path, const QString& section, const QString& key,
                           const QString& value);
   // Writes `lines` as the whole file, each ended by CR LF, UTF-8 without a byte-order
-  // mark; no lines gives an empty file. A new file is readable by its owner alone.
-  // Raises ConfigError when it cannot be written.
+  // mark; no lines gives an empty file, readable by its owner alone. Raises ConfigError
+  // when it cannot be written.
   static void create(const QString& path, const QStringList& lines);
 
  private:

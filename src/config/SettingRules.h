@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <type_traits>
 
 namespace dt::config {
@@ -14,11 +15,41 @@ enum class Reading {
   TrimmedOrDefault,  // text: the default when blank, otherwise trimmed
   OrStoreNumber,     // text: the store number (STNO, read before it) when blank
   MessageVersion,    // text: as TrimmedOrDefault, then 3.1 or 4.1, anything else ConfigError
-  WholeNumber,       // number: the default when blank, otherwise a whole number or ConfigError
-  ExactlyY,          // switch: on for exactly "Y"
-  YesAnyCase,        // switch: on for "Y" in any case, trimmed
-  UnlessNo,          // switch: off for "N" in any case, trimmed; on for anything else
+  TimerMinutes,      // text: as read; when not blank, a whole number of minutes in its range
+  // Numbers: the default when blank, otherwise a whole number in the rule's range
+  // (numberRange); anything else is a ConfigError naming the key.
+  PortNumber,    // a TCP port
+  Seconds,       // a time-out in seconds
+  MinuteOfHour,  // minutes of a lead time below an hour
+  HourOfDay,     // hours of a lead time below a day
+  ExactlyY,      // switch: on for exactly "Y"
+  YesAnyCase,    // switch: on for "Y" in any case, trimmed
+  UnlessNo,      // switch: off for "N" in any case, trimmed; on for anything else
 };
+
+// The whole numbers a reading rule accepts, both ends included.
+struct NumberRange {
+  int lowest = 0;
+  int highest = 0;
+};
+
+constexpr std::optional<NumberRange> numberRange(Reading reading) {
+  switch (reading) {
+    case Reading::PortNumber:
+      return NumberRange{1, 65535};
+    case Reading::Seconds:
+      return NumberRange{1, 3600};
+    case Reading::MinuteOfHour:
+      return NumberRange{0, 59};
+    case Reading::HourOfDay:
+      return NumberRange{0, 23};
+    case Reading::TimerMinutes:
+      // At least a minute between two ticks, at most what the timer holds in milliseconds.
+      return NumberRange{1, 35791};
+    default:
+      return std::nullopt;
+  }
+}
 
 // How the parameters dialog writes a key from the trimmed text of its row, and what the
 // running program then holds.
@@ -27,7 +58,8 @@ enum class Writing {
   Text,      // the row text, and runs as written
   Flag,      // the row text; runs on for exactly "Y"
   Number,    // the row text; runs as its number, 0 for an empty row; a row that is no
-             // whole number is written, then raises ConfigError
+             // whole number is written, then raises ConfigError; a number outside the
+             // reading's range raises ConfigError before anything is written
   TypeCode,  // the text before the row's first colon; without a colon the empty text is
              // written, the running value stays and the rest of the page is not saved
   Version,   // an empty row writes the default; 3.1 and 4.1 are written; anything else
@@ -65,7 +97,10 @@ struct PageRow {
 template <typename T>
 constexpr bool readingFits(Reading reading) {
   switch (reading) {
-    case Reading::WholeNumber:
+    case Reading::PortNumber:
+    case Reading::Seconds:
+    case Reading::MinuteOfHour:
+    case Reading::HourOfDay:
       return std::is_same_v<T, int>;
     case Reading::ExactlyY:
     case Reading::YesAnyCase:

@@ -50,13 +50,13 @@
       Flag,     Parameters, 8,  8,  YesNo,      "調撥總部不確認")                                  \
   ROW(spbyst,          bool,    "spbyst",          false,       ExactlyY,                          \
       Flag,     Parameters, 11, 10, YesNo,      "特銷作業分店傳輸")                                \
-  ROW(prmin,           int,     "PRMIN",           1,           WholeNumber,                       \
+  ROW(prmin,           int,     "PRMIN",           1,           MinuteOfHour,                      \
       Number,   Parameters, 9,  9,  Number,     "傳送提前時間(分鐘)")                              \
-  ROW(prhr,            int,     "PRHR",            0,           WholeNumber,                       \
+  ROW(prhr,            int,     "PRHR",            0,           HourOfDay,                         \
       Number,   Parameters, 10, 11, Number,     "資料重傳提前小時")                                \
   ROW(blBAK,           bool,    "blBAK",           false,       ExactlyY,                          \
       Flag,     Parameters, 12, 12, YesNo,      "備援模式")                                        \
-  KEY(outTimer,        QString, "OUTimer",         "",          AsRead)                            \
+  KEY(outTimer,        QString, "OUTimer",         "",          TimerMinutes)                      \
   ROW(eInvPath,        QString, "eInvPath",        "",          AsRead,                            \
       Text,     EInvoice,   1,  1,  Text,       "電子發票產檔路徑")                                \
   ROW(eInvType,        QString, "eInvType",        "07",        OrDefault,                         \
@@ -83,9 +83,9 @@
   KEY(odbcDriver,      QString, "OdbcDriver",      "",          Trimmed)                           \
   KEY(odbcAttributes,  QString, "OdbcAttributes",  "",          Trimmed)                           \
   KEY(setClock,        bool,    "SetClock",        true,        UnlessNo)                          \
-  KEY(eFTPPort,        int,     "eFTPPort",        21,          WholeNumber)                       \
-  KEY(eFTPTimeout,     int,     "eFTPTimeout",     60,          WholeNumber)                       \
-  KEY(eFTPDataTimeout, int,     "eFTPDataTimeout", 10,          WholeNumber)                       \
+  KEY(eFTPPort,        int,     "eFTPPort",        21,          PortNumber)                        \
+  KEY(eFTPTimeout,     int,     "eFTPTimeout",     60,          Seconds)                           \
+  KEY(eFTPDataTimeout, int,     "eFTPDataTimeout", 10,          Seconds)                           \
   KEY(eFTPPassive,     bool,    "eFTPPassive",     false,       YesAnyCase)                        \
   ROW(eMIG,            QString, "eMIG",            "3.1",       MessageVersion,                    \
       Version,  EInvoice,   3,  3,  MigVersion, "電子發票訊息版本")

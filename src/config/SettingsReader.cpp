@@ -1,6 +1,7 @@
 #include "config/SettingsReader.h"
 
 #include "common/TextRules.h"
+#include "config/ConfigTrust.h"
 #include "config/IniFile.h"
 #include "config/SettingsTable.h"
 #include "config/WholeNumber.h"
@@ -32,13 +33,19 @@ struct KeyReader {
         checkMessageVersion(setting, version);
         return version;
       }
+      case Reading::TimerMinutes:
+        // Converted as the scheduler's start converts it, so that a bad period stops the
+        // start-up here, by name, instead of later or not at all.
+        if (!isBlank(text)) wholeNumberSetting(text, setting.key, numberRange(setting.reading));
+        return text;
       default:
         return text;
     }
   }
   int operator()(int fallback) const {
     const QString number = common::trim32(text);
-    return number.isEmpty() ? fallback : wholeNumberSetting(number, setting.key);
+    return number.isEmpty() ? fallback
+                            : wholeNumberSetting(number, setting.key, numberRange(setting.reading));
   }
   bool operator()(bool) const {
     switch (setting.reading) {
@@ -55,6 +62,7 @@ struct KeyReader {
 }  // namespace
 
 void readSettingsInto(const QString& path, Settings& values) {
+  checkConfigTrusted(path);
   const IniFile ini(path);
   const QString section = sectionName();
   const Settings defaults;

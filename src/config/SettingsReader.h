@@ -7,10 +7,12 @@
 namespace dt::config {
 
 // The start-up reading of the file at `path` into `values`, key by key in the order and by
-// the rules of DT_SETTINGS. A key that cannot be read (a number that is no whole number, a
-// message version the exports do not know) raises ConfigError; the values read before it
-// stay in `values`, as they do in the running program. A missing file reads as every key
-// absent; whether the file exists is the caller's check (configFileExists).
+// the rules of DT_SETTINGS. A key that cannot be read (a number that is no whole number or
+// lies outside its range, a message version the exports do not know) raises ConfigError;
+// the values read before it stay in `values`, as they do in the running program. A file or
+// folder that others could change (checkConfigTrusted) or a file that is no UTF-8 text
+// raises ConfigError before anything is read. A missing file reads as every key absent;
+// whether the file exists is the caller's check (configFileExists).
 void readSettingsInto(const QString& path, Settings& values);
 Settings readSettings(const QString& path);
 

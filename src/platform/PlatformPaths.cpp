@@ -1,11 +1,15 @@
 #include "platform/PlatformPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace dt::platform {
@@ -19,6 +23,14 @@ QString configBaseDir() {
 }
 
 bool makePrivateDir(const QString& path) { return QDir().mkpath(path); }
+
+PathAccess pathAccess(const QString& path) {
+  PathAccess access;
+  const QFileInfo info(path);
+  access.symbolicLink = info.isSymLink();
+  access.exists = access.symbolicLink || info.exists();
+  return access;
+}
 
 #else
 
@@ -44,6 +56,19 @@ bool makePrivateDir(const QString& path) {
                                        QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
   for (const QString& dir : missing) QDir().mkdir(dir, ownerOnly);
   return QFileInfo(target).isDir();
+}
+
+PathAccess pathAccess(const QString& path) {
+  PathAccess access;
+  struct stat entry {};
+  if (lstat(QFile::encodeName(path).constData(), &entry) != 0) return access;
+  access.exists = true;
+  access.symbolicLink = S_ISLNK(entry.st_mode);
+  access.ownedByUserOrRoot = entry.st_uid == geteuid() || entry.st_uid == 0;
+  if (access.symbolicLink) return access;  // a link's own mode means nothing
+  access.writableByOthers = (entry.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  access.readableByAll = (entry.st_mode & S_IROTH) != 0;
+  return access;
 }
 
 #endif

@@ -1,6 +1,7 @@
 #include "screens/ParametersDialog.h"
 
 #include "config/ConfigPath.h"
+#include "config/ConfigTrust.h"
 #include "config/ConfigWriters.h"
 #include "config/IniFile.h"
 #include "screens/CentreOnScreen.h"
@@ -99,6 +100,7 @@ void ParametersDialog::loadPage(Page page) {
   }
   if (page == Page::None) return;
   m_page = page;
+  config::checkConfigTrusted(path);
   grid->showPage(page, config::IniFile(path));
 }
 

@@ -3,6 +3,7 @@
 #include "clock/ServerClock.h"
 #include "common/TextRules.h"
 #include "config/ConfigPath.h"
+#include "config/ConfigTrust.h"
 #include "config/SettingsReader.h"
 #include "config/SettingsTable.h"
 #include "config/WholeNumber.h"
@@ -54,6 +55,9 @@ Startup::Outcome Startup::readConfiguration() {
     throw;
   }
   m_state.settings = settings;
+  if (config::configReadableByAll(m_state.configPath)) {
+    m_state.op.warning(config::readableByAllWarning(m_state.configPath));
+  }
   const QString missing = config::requiredValuesMessage(settings);
   if (!common::trim32(missing).isEmpty()) {
     m_state.op.warning(missing);

@@ -12,6 +12,9 @@ bool saveTimer(const QString& path, const QString& fieldText, OperatorChannel& c
     case config::TimerSave::NotANumber:
       channel.error(QStringLiteral("計時器數值輸入錯誤 !"));
       return false;
+    case config::TimerSave::OutOfRange:
+      channel.error(QStringLiteral("計時器數值需為 1 以上的分鐘數 !"));
+      return false;
     case config::TimerSave::Saved:
       break;
   }

@@ -28,7 +28,7 @@ class Serve : public ::testing::Test {
 
   void writeConfig(const QByteArray& body) {
     QFile ini(m_config);
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner));
     ini.write("[DT]\r\n" + body);
   }
 

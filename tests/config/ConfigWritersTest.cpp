@@ -4,8 +4,15 @@
 #include "support/ConfigTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
+
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 
 namespace dt::config {
 namespace {
@@ -96,6 +103,123 @@ TEST_F(ConfigWritersTest, PageSaveWithTheFileGoneCreatesTheSixLinesOnly) {
     EXPECT_EQ(running.svr1, QString());
   }
 }
+
+// Dialog rows are refused before they reach the file when they lie outside the setting's
+// range; the next start would stop on them.
+TEST_F(ConfigWritersTest, ParameterPageRefusesNumbersOutOfRangeBeforeWriting) {
+  struct Case {
+    const char* key;
+    const char* row;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"PRMIN", "59", true}, {"PRMIN", "60", false}, {"PRMIN", "-1", false},
+      {"PRHR", "23", true},  {"PRHR", "24", false},  {"PRHR", "00", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.row);
+    writeBytes(path(), "[DT]\r\nPRMIN=1\r\nPRHR=2\r\n");
+    const QByteArray before = readBytes(path());
+    PageRows rows = paramRows();
+    rows[QString::fromUtf8(c.key)] = QString::fromUtf8(c.row);
+    Settings running;
+    if (c.saved) {
+      EXPECT_EQ(savePage(path(), Page::Parameters, rows, running), PageSaveResult::Saved);
+      EXPECT_EQ(value(c.key), QString::fromUtf8(c.row));
+    } else {
+      try {
+        savePage(path(), Page::Parameters, rows, running);
+        ADD_FAILURE() << "saved";
+      } catch (const ConfigError& e) {
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.key))) << e.what();
+      }
+      EXPECT_NE(value(c.key), QString::fromUtf8(c.row));
+    }
+  }
+}
+
+TEST_F(ConfigWritersTest, TimerSaveRefusesLessThanOneMinute) {
+  writeBytes(path(), "[DT]\r\nOUTimer=5\r\n");
+  EXPECT_EQ(saveTimer(path(), QStringLiteral("0")), TimerSave::OutOfRange);
+  EXPECT_EQ(saveTimer(path(), QStringLiteral("-3")), TimerSave::OutOfRange);
+  EXPECT_EQ(value("OUTimer"), QStringLiteral("5"));
+  EXPECT_EQ(saveTimer(path(), QStringLiteral("1")), TimerSave::Saved);
+  EXPECT_EQ(value("OUTimer"), QStringLiteral("1"));
+}
+
+// The configuration folder lies under the temporary folder, which may be cleaned while
+// the program runs: a save makes the folder again instead of failing until a restart.
+TEST_F(ConfigWritersTest, SavesMakeARemovedFolderAgain) {
+  const QString folder = m_dir.filePath(QStringLiteral("dt"));
+  const QString file = QDir(folder).filePath(QStringLiteral("dt.ini"));
+  for (const char* writer : {"timer", "page", "create"}) {
+    SCOPED_TRACE(writer);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeBytes(file, "[DT]\r\nOUTimer=3\r\n");
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    Settings running;
+    if (QByteArray(writer) == "timer") {
+      EXPECT_EQ(saveTimer(file, QStringLiteral("7")), TimerSave::Saved);
+      EXPECT_EQ(readBytes(file), QByteArray("[DT]\r\nOUTimer=7\r\n"));
+    } else if (QByteArray(writer) == "page") {
+      EXPECT_EQ(savePage(file, Page::Parameters, paramRows(), running),
+                PageSaveResult::FileCreated);
+      EXPECT_EQ(readBytes(file), QByteArray("[DT]\r\nSVR1=\r\nSVR2=\r\nDBNM1=\r\n"
+                                            "DBNM2=\r\nOUTimer=\r\n"));
+    } else {
+      IniFile::create(file, {});  // the dialog's first opening
+      EXPECT_TRUE(QFileInfo(file).isFile());
+    }
+    EXPECT_EQ(QFile::permissions(folder) &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+  }
+}
+
+#ifdef __linux__
+// How often the file at `path` was put in place (renamed onto its name) while `work` ran.
+int replacementsDuring(const QString& path, const std::function<void()>& work) {
+  const int watcher = inotify_init1(IN_NONBLOCK);
+  if (watcher < 0) return -1;
+  const QByteArray folder = QFileInfo(path).absolutePath().toLocal8Bit();
+  const QByteArray name = QFileInfo(path).fileName().toLocal8Bit();
+  // The moves away are watched too, so that two renames onto the file never stand next to
+  // each other in the queue, where the kernel would merge them into one event.
+  inotify_add_watch(watcher, folder.constData(), IN_MOVED_FROM | IN_MOVED_TO);
+  work();
+  int count = 0;
+  alignas(inotify_event) char buffer[64 * 1024];
+  for (ssize_t n; (n = read(watcher, buffer, sizeof buffer)) > 0;) {
+    for (char* at = buffer; at < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if ((event->mask & IN_MOVED_TO) && event->len > 0 && name == event->name) ++count;
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  close(watcher);
+  return count;
+}
+
+TEST_F(ConfigWritersTest, APageIsSavedInOneRewriteOfTheFile) {
+  writeBytes(path(), "[DT]\r\nSTNO=old\r\n");
+  Settings running;
+  EXPECT_EQ(
+      replacementsDuring(path(), [&] { savePage(path(), Page::Parameters, paramRows(), running); }),
+      1);
+  EXPECT_EQ(value("STNO"), QStringLiteral("001"));
+  EXPECT_EQ(value("WHouse"), QString());
+  EXPECT_TRUE(IniFile(path()).contains(QStringLiteral("DT"), QStringLiteral("WHouse")));
+  // A page that stops on a faulty row still writes what came before it in that one rewrite.
+  PageRows rows = paramRows();
+  rows[QStringLiteral("PRMIN")] = QStringLiteral("x1");
+  EXPECT_EQ(
+      replacementsDuring(
+          path(),
+          [&] { EXPECT_THROW(savePage(path(), Page::Parameters, rows, running), ConfigError); }),
+      1);
+  EXPECT_EQ(value("PRMIN"), QStringLiteral("x1"));
+}
+#endif
 
 PageRows einvRows(const char* type) {
   return {{QStringLiteral("eInvPath"), QStringLiteral(" /data/inv ")},

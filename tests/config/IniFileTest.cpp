@@ -54,6 +54,12 @@ TEST_F(IniFileTest, ReadsKeysAsTheProfileFunctionsDo) {
       {"section without closing bracket", "[DT\nA=1\n", "DT", "A", "1"},
       {"later section of the same name", "[DT]\nB=1\n[X]\nA=9\n[dt]\nA=2\n", "DT", "A", "2"},
       {"empty file", "", "DT", "A", "<none>"},
+      {"lone CR at the end of the file", "[DT]\r\nA=1\r", "DT", "A", "1"},
+      {"CR-only line ends", "[DT]\rA=1\rB=2\r", "DT", "B", "2"},
+      {"CR-only without a last line end", "[DT]\rA=1\rB=2", "DT", "B", "2"},
+      {"mixed CR, LF and CR LF", "[DT]\r\nA=1\rB=2\nC=3\r\n", "DT", "B", "2"},
+      {"byte-order mark and CR-only lines", "\xEF\xBB\xBF[DT]\rA=1\r", "DT", "A", "1"},
+      {"blank before a lone CR", "[DT]\rA=1 \r", "DT", "A", "1"},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,6 +111,9 @@ TEST_F(IniFileTest, WriteChangesOneLineAndKeepsEveryOtherByte) {
        "[DT]\r\neFTPACC=\xE5\xB8\xB3\xE8\x99\x9F\r\n"},
       {"key outside a section is not the key", "A=0\n[DT]\nB=1\n", "A", "7",
        "A=0\n[DT]\nB=1\nA=7\n"},
+      {"replace before a lone CR at the end", "[DT]\nA=1\r", "A", "22", "[DT]\nA=22\r"},
+      {"add to a CR-only file", "[DT]\rA=1\r", "B", "2", "[DT]\rA=1\rB=2\r"},
+      {"replace in a CR-only file", "[DT]\rA=1\rB=2\r", "A", "x", "[DT]\rA=x\rB=2\r"},
   };
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,13 +142,14 @@ TEST_F(IniFileTest, CreateWritesTheLinesWithCrLfAndNothingElse) {
   EXPECT_EQ(QFileInfo(m_dir.filePath(QStringLiteral("empty.ini"))).size(), 0);
 }
 
-TEST_F(IniFileTest, BinaryContentReadsWithoutHarmAndWritesKeepIt) {
+TEST_F(IniFileTest, BinaryContentWithoutNulReadsWithoutHarmAndWritesKeepIt) {
   QByteArray junk(64 * 1024, '\0');
   QRandomGenerator rng(42);
   for (char& b : junk) {
-    b = static_cast<char>(rng.bounded(256));
-    if (b == '[') b = '\0';  // no section header can appear by chance
+    b = static_cast<char>(rng.bounded(1, 256));  // no NUL: that marks a file as no text
+    if (b == '[') b = 'x';                       // no section header can appear by chance
   }
+  junk[0] = 'x';  // no byte-order mark of UTF-16 by chance
   const QString p = file(junk);
   EXPECT_EQ(IniFile::readString(p, QStringLiteral("DT"), QStringLiteral("STNO")), QString());
   IniFile::writeString(p, QStringLiteral("DT"), QStringLiteral("STNO"), QStringLiteral("001"));
@@ -149,24 +159,53 @@ TEST_F(IniFileTest, BinaryContentReadsWithoutHarmAndWritesKeepIt) {
             QStringLiteral("001"));
 }
 
-TEST_F(IniFileTest, HugeFileIsReadUpToTheCapAndRefusedForWriting) {
-  QByteArray big("[DT]\nSTNO=001\n");
-  big += QByteArray(IniFile::kMaxBytes, 'x');
-  const QString p = file(big);
-  EXPECT_EQ(IniFile::readString(p, QStringLiteral("DT"), QStringLiteral("STNO")),
+// A file that is no UTF-8 text or is too large is refused, by name, for reading and for
+// writing; the file stays as it was.
+TEST_F(IniFileTest, Utf16NulBytesAndHugeFilesAreRefused) {
+  struct Case {
+    const char* name;
+    QByteArray content;
+    const char* reason;  // a word of the error
+  };
+  QByteArray huge("[DT]\nSTNO=001\n");
+  huge += QByteArray(IniFile::kMaxBytes, 'x');
+  const Case cases[] = {
+      {"UTF-16 little endian", QByteArray("\xFF\xFE[\0D\0T\0]\0", 10), "UTF-16"},
+      {"UTF-16 big endian", QByteArray("\xFE\xFF\0[\0D\0T\0]", 10), "UTF-16"},
+      {"UTF-16 without a byte-order mark", QByteArray("[\0D\0T\0]\0\r\0\n\0", 12), "NUL"},
+      {"one NUL byte", QByteArray("[DT]\nSTNO=0\0\n", 14), "NUL"},
+      {"over 1 MB", huge, "1 MB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString p = file(c.content);
+    try {
+      const IniFile ini(p);
+      ADD_FAILURE() << "read without an error";
+    } catch (const ConfigError& e) {
+      EXPECT_TRUE(e.message().contains(p)) << e.what();
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.what();
+    }
+    EXPECT_THROW(
+        IniFile::writeString(p, QStringLiteral("DT"), QStringLiteral("STNO"), QStringLiteral("2")),
+        ConfigError);
+    EXPECT_EQ(readBytes(p), c.content);
+  }
+  // Exactly the largest size is still read.
+  QByteArray largest("[DT]\nSTNO=001\n");
+  largest += QByteArray(IniFile::kMaxBytes - largest.size(), 'x');
+  EXPECT_EQ(IniFile::readString(file(largest), QStringLiteral("DT"), QStringLiteral("STNO")),
             QStringLiteral("001"));
-  EXPECT_THROW(
-      IniFile::writeString(p, QStringLiteral("DT"), QStringLiteral("STNO"), QStringLiteral("2")),
-      ConfigError);
-  EXPECT_EQ(QFileInfo(p).size(), big.size());
+  EXPECT_EQ(IniFile::kMaxBytes, 1024 * 1024);
 }
 
 TEST_F(IniFileTest, FailedWritesRaiseAndLeaveTheFileAlone) {
-  EXPECT_THROW(IniFile::writeString(m_dir.filePath(QStringLiteral("no/such/dir/dt.ini")),
+  // A folder that cannot be made: a plain file stands in its place.
+  writeBytes(m_dir.filePath(QStringLiteral("plain")), "x");
+  EXPECT_THROW(IniFile::writeString(m_dir.filePath(QStringLiteral("plain/dir/dt.ini")),
                                     QStringLiteral("DT"), QStringLiteral("A"), QStringLiteral("1")),
                ConfigError);
-  EXPECT_THROW(IniFile::create(m_dir.filePath(QStringLiteral("no/such/dir/dt.ini")), {}),
-               ConfigError);
+  EXPECT_THROW(IniFile::create(m_dir.filePath(QStringLiteral("plain/dt.ini")), {}), ConfigError);
   ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.ini")));
   EXPECT_THROW(IniFile::writeString(m_dir.filePath(QStringLiteral("folder.ini")),
                                     QStringLiteral("DT"), QStringLiteral("A"), QStringLiteral("1")),
@@ -192,7 +231,7 @@ TEST_F(IniFileTest, FailedWritesRaiseAndLeaveTheFileAlone) {
   EXPECT_EQ(readBytes(p), before);
 }
 
-TEST_F(IniFileTest, NewFilesAreOwnerOnlyAndRewritesKeepThePermissions) {
+TEST_F(IniFileTest, NewAndRewrittenFilesAreOwnerOnly) {
   constexpr QFile::Permissions ownerRw = QFile::ReadOwner | QFile::WriteOwner;
   constexpr QFile::Permissions ownerMask = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                            QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
@@ -206,11 +245,11 @@ TEST_F(IniFileTest, NewFilesAreOwnerOnlyAndRewritesKeepThePermissions) {
                        QStringLiteral("secret"));
   EXPECT_EQ(QFile::permissions(written) & ownerMask, ownerRw);
 
+  // A file made wider by hand is owner-only again after the program rewrote it.
   const QString shared = file("[DT]\nA=1\n");
-  const QFile::Permissions groupRead = ownerRw | QFile::ReadGroup;
-  ASSERT_TRUE(QFile::setPermissions(shared, groupRead));
+  ASSERT_TRUE(QFile::setPermissions(shared, ownerRw | QFile::ReadGroup | QFile::ReadOther));
   IniFile::writeString(shared, QStringLiteral("DT"), QStringLiteral("A"), QStringLiteral("2"));
-  EXPECT_EQ(QFile::permissions(shared) & ownerMask, groupRead);
+  EXPECT_EQ(QFile::permissions(shared) & ownerMask, ownerRw);
   // Nothing of the temporary file is left beside it.
   EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 3);  // no temporary file left
 }

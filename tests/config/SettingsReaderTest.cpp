@@ -153,6 +153,59 @@ TEST_F(SettingsReaderTest, NumberThatIsNotWholeStopsTheReadingThere) {
   }
 }
 
+// Every number of the file is checked against its range at start-up; a value outside it
+// is an error that names the key, never a value the program silently runs with.
+TEST_F(SettingsReaderTest, NumbersOutsideTheirRangeAreRefusedByName) {
+  struct Case {
+    const char* key;
+    const char* text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"eFTPPort", "1", true},
+      {"eFTPPort", "65535", true},
+      {"eFTPPort", "0", false},
+      {"eFTPPort", "65536", false},
+      {"eFTPPort", "-21", false},
+      {"eFTPTimeout", "1", true},
+      {"eFTPTimeout", "3600", true},
+      {"eFTPTimeout", "0", false},
+      {"eFTPTimeout", "3601", false},
+      {"eFTPDataTimeout", "0", false},
+      {"eFTPDataTimeout", "7200", false},
+      {"OUTimer", "1", true},
+      {"OUTimer", " 5 ", true},
+      {"OUTimer", "0", false},
+      {"OUTimer", "-1", false},
+      {"OUTimer", "x", false},
+      {"OUTimer", "99999999", false},
+      {"PRMIN", "0", true},
+      {"PRMIN", "59", true},
+      {"PRMIN", "60", false},
+      {"PRMIN", "-1", false},
+      {"PRHR", "23", true},
+      {"PRHR", "24", false},
+      {"PRHR", "-1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+    const QByteArray line = QByteArray(c.key) + '=' + c.text + "\r\n";
+    if (c.accepted) {
+      EXPECT_NO_THROW(read(line));
+      continue;
+    }
+    try {
+      read(line);
+      ADD_FAILURE() << "accepted";
+    } catch (const ConfigError& e) {
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.key))) << e.what();
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.text).trimmed())) << e.what();
+    }
+  }
+  // A blank timer is no number to check: the start-up's missing-value warning names it.
+  EXPECT_NO_THROW(read("OUTimer=\r\n"));
+}
+
 Settings complete() {
   Settings c;
   c.stno = QStringLiteral("001");

@@ -41,11 +41,20 @@ Settings otherThanDefaults() {
         if (setting.reading == Reading::MessageVersion) {
           const qsizetype at = messageVersions().indexOf(defaults.*m);
           values.*m = messageVersions().at((at + 1) % messageVersions().size());
+        } else if (setting.reading == Reading::TimerMinutes) {
+          values.*m = QString::number(n);  // a number of minutes, or the reading refuses it
         } else {
           values.*m = QStringLiteral("v%1-%2").arg(n).arg(setting.key);
         }
       }
-      void operator()(int Settings::*m) const { values.*m = defaults.*m + 100 + n; }
+      void operator()(int Settings::*m) const {
+        // Within the setting's range, which every number setting has.
+        const NumberRange range = numberRange(setting.reading).value_or(NumberRange{0, 1000});
+        const int span = range.highest - range.lowest + 1;
+        int value = range.lowest + n % span;
+        if (value == defaults.*m) value = range.lowest + (n + 1) % span;
+        values.*m = value;
+      }
       void operator()(bool Settings::*m) const { values.*m = !(defaults.*m); }
     };
     std::visit(Other{setting, values, defaults, n}, setting.member);

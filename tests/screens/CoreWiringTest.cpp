@@ -53,7 +53,7 @@ class CoreWiringTest : public ::testing::Test {
       lines << change;
     }
     QFile file(window.state().configPath);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner));
     file.write(("[DT]\r\n" + lines.join("\r\n") + "\r\n").toUtf8());
   }
   void start() {

@@ -34,7 +34,7 @@ class EndToEndServe : public ::testing::Test {
   EndToEndServe() {
     m_config = m_dir.filePath(QStringLiteral("store.ini"));
     QFile ini(m_config);
-    EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(ini.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner));
     ini.write(
         "[DT]\r\nSTNO=001\r\nMACID=01\r\nSVR1=sqlite\r\nDBNM1=remote.db\r\nSVR2=sqlite\r\n"
         "DBNM2=local.db\r\nOUTimer=5\r\nSetClock=Y\r\neInvPath=" +

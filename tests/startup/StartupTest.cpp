@@ -27,7 +27,7 @@ class StartupTest : public SchedulerFixture {
 
   void writeConfig(const QString& extra = {}) {
     QFile f(state.configPath);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner));
     f.write(("[DT]\nSTNO=S001\nMACID=01\nSVR1=remote\nDBNM1=HQ\nSVR2=local\nDBNM2=POS\n"
              "OUTimer=5\n" +
              extra)
@@ -86,7 +86,7 @@ TEST_F(StartupTest, WithoutAConfigurationFileItWarnsAndStartsNothing) {
 
 TEST_F(StartupTest, MissingRequiredValuesEndTheSequenceWithOneWarning) {
   QFile f(state.configPath);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner));
   f.write("[DT]\nSTNO=S001\nSVR1=remote\nDBNM1=HQ\nDBNM2=POS\nOUTimer=5\n");
   f.close();
   EXPECT_EQ(startup.run(), Startup::Outcome::ConfigIncomplete);

@@ -32,7 +32,8 @@ TEST_F(TimerSaveTest, TimerFieldThatIsNoWholeNumberIsRefused) {
   for (const Case& c :
        {Case{"", "計時器數值空白，無法儲存 !"}, Case{"  \t", "計時器數值空白，無法儲存 !"},
         Case{"abc", "計時器數值輸入錯誤 !"}, Case{"5 ", "計時器數值輸入錯誤 !"},
-        Case{"1.5", "計時器數值輸入錯誤 !"}}) {
+        Case{"1.5", "計時器數值輸入錯誤 !"}, Case{"0", "計時器數值需為 1 以上的分鐘數 !"},
+        Case{"-5", "計時器數值需為 1 以上的分鐘數 !"}}) {
     SCOPED_TRACE(c.field);
     m_channel.messages.clear();
     EXPECT_FALSE(saveTimer(path(), QString::fromUtf8(c.field), m_channel));
@@ -59,6 +60,8 @@ TEST_F(TimerSaveTest, TimerSaveChangesOnlyTheTimerLine) {
 }
 
 TEST_F(TimerSaveTest, TimerSaveThatCannotWriteRaises) {
+  // A removed folder is made again; one that cannot be made (a file in its place) fails.
+  writeBytes(m_dir.filePath(QStringLiteral("gone")), "not a folder");
   const QString nowhere = m_dir.filePath(QStringLiteral("gone/dt.ini"));
   EXPECT_THROW(saveTimer(nowhere, QStringLiteral("5"), m_channel), config::ConfigError);
   EXPECT_TRUE(m_channel.messages.empty());  // no success message for a failed save

@@ -33,7 +33,42 @@ QString OdbcConnectionString::driver(const ConnectionSettings& settings) {
 
 QString OdbcConnectionString::attributes(const ConnectionSettings& settings) {
   const QString own = settings.odbcAttributes.trimmed();
-  return own.isEmpty() ? defaultOdbcAttributes(driver(settings)) : own;
+  const QStringList ownNames = attributeNames(own);
+  QStringList merged;
+  for (const QString& attribute : defaultOdbcAttributes(driver(settings)).split(QLatin1Char(';'))) {
+    const QString name = attribute.section(QLatin1Char('='), 0, 0).trimmed();
+    if (!name.isEmpty() && !ownNames.contains(name, Qt::CaseInsensitive)) merged << attribute;
+  }
+  if (!own.isEmpty()) merged << own;
+  return merged.join(QLatin1Char(';'));
+}
+
+QStringList OdbcConnectionString::attributeNames(const QString& attributes) {
+  // KEY=value pairs split by semicolons; a value in braces may hold semicolons and "}}"
+  // stands for a brace inside it.
+  QStringList names;
+  QString pair;
+  bool inBraces = false;
+  for (qsizetype i = 0; i <= attributes.size(); ++i) {
+    const QChar c = i < attributes.size() ? attributes.at(i) : QLatin1Char(';');
+    if (inBraces) {
+      if (c == QLatin1Char('}')) {
+        const bool doubled = i + 1 < attributes.size() && attributes.at(i + 1) == c;
+        if (doubled) ++i;
+        inBraces = doubled;
+      }
+      continue;
+    }
+    if (c == QLatin1Char('{')) inBraces = true;
+    if (c != QLatin1Char(';')) {
+      pair += c;
+      continue;
+    }
+    const QString name = pair.section(QLatin1Char('='), 0, 0).trimmed();
+    if (pair.contains(QLatin1Char('=')) && !name.isEmpty()) names << name;
+    pair.clear();
+  }
+  return names;
 }
 
 QString OdbcConnectionString::sqliteFile(const ConnectionSettings& settings) {

@@ -3,6 +3,7 @@
 #include "db/ConnectionSettings.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace dt::db {
 
@@ -26,8 +27,11 @@ class OdbcConnectionString {
   // Throws DbError when the settings cannot be written as a connection string.
   static QString build(const ConnectionSettings& settings);
 
-  // The driver and attributes in use: the settings' own, or the defaults when empty.
+  // The driver in use: the settings' own, or the default when empty.
   static QString driver(const ConnectionSettings& settings);
+  // The attributes in use: the driver's defaults, then the settings' own as written. A
+  // default whose name the settings' own attributes use (compared without regard to case,
+  // as ODBC does) is left out, so the settings' value counts.
   static QString attributes(const ConnectionSettings& settings);
 
   // {value} as `driver` reads it back. `keyword` names the value in the refusal, which
@@ -36,6 +40,7 @@ class OdbcConnectionString {
 
  private:
   static QString sqliteFile(const ConnectionSettings& settings);
+  static QStringList attributeNames(const QString& attributes);
   static QString serverPart(const QString& driver, const QString& server);
   static QString pair(const QString& keyword, const QString& value, const QString& driver);
 };

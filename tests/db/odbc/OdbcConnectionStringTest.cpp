@@ -60,8 +60,21 @@ const StringCase kCases[] = {
      "POSDB", "u", "p",
      "DRIVER={ODBC Driver 17 for SQL Server};SERVER={10.0.0.5,1433};DATABASE={POSDB};"
      "UID={u};PWD={p}"},
-    {"own attributes replace the defaults", "FreeTDS", "TDS_Version=7.2", "pos01", "POSDB", "u",
-     "p", "DRIVER={FreeTDS};SERVER={pos01};DATABASE={POSDB};UID={u};PWD={p};TDS_Version=7.2"},
+    {"an own attribute replaces the default of its name", "FreeTDS", "TDS_Version=7.2", "pos01",
+     "POSDB", "u", "p",
+     "DRIVER={FreeTDS};SERVER={pos01};DATABASE={POSDB};UID={u};PWD={p};"
+     "ClientCharset=UTF-8;TDS_Version=7.2"},
+    {"own attributes add to the defaults", "FreeTDS", "Encrypt=no", "pos01", "POSDB", "u", "p",
+     "DRIVER={FreeTDS};SERVER={pos01};DATABASE={POSDB};UID={u};PWD={p};"
+     "TDS_Version=7.4;ClientCharset=UTF-8;Encrypt=no"},
+    {"names compare without regard to case", "FreeTDS", " clientcharset = CP950 ;Encrypt=no",
+     "pos01", "POSDB", "u", "p",
+     "DRIVER={FreeTDS};SERVER={pos01};DATABASE={POSDB};UID={u};PWD={p};"
+     "TDS_Version=7.4;clientcharset = CP950 ;Encrypt=no"},
+    {"a name inside a braced value is no name", "FreeTDS", "App={x;ClientCharset=1}", "pos01",
+     "POSDB", "u", "p",
+     "DRIVER={FreeTDS};SERVER={pos01};DATABASE={POSDB};UID={u};PWD={p};"
+     "TDS_Version=7.4;ClientCharset=UTF-8;App={x;ClientCharset=1}"},
     {"no user, no login keys", "ODBC Driver 17 for SQL Server", "Trusted_Connection=yes", "pos01",
      "POSDB", "", "",
      "DRIVER={ODBC Driver 17 for SQL Server};SERVER={pos01};DATABASE={POSDB};"
