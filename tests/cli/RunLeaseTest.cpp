@@ -21,7 +21,7 @@ class RunLease : public ::testing::Test {
     ASSERT_TRUE(m_dir.isValid());
     m_config = m_dir.filePath(QStringLiteral("store.ini"));
     QFile ini(m_config);
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner));
     ini.write(QStringLiteral("[DT]\r\nSTNO=001\r\nMACID=01\r\nSVR1=sqlite\r\nDBNM1=remote.db\r\n"
                              "SVR2=sqlite\r\nDBNM2=local.db\r\neInvPath=%1\r\n")
                   .arg(m_dir.filePath(QStringLiteral("einv")))
