@@ -2,6 +2,7 @@
 #include "fixtures/PosFixture.h"
 #include "schema/ProgramTables.h"
 #include "support/DtctlProcess.h"
+#include "support/EndedProcess.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -60,16 +61,6 @@ class RunLease : public ::testing::Test {
   db::Connection m_db;
 };
 
-// The number of a process that has ended.
-qint64 endedProcess() {
-  QProcess p;
-  p.start(QStringLiteral("true"), {});
-  EXPECT_TRUE(p.waitForStarted());
-  const qint64 pid = p.processId();
-  EXPECT_TRUE(p.waitForFinished());
-  return pid;
-}
-
 TEST_F(RunLease, AFreeLeaseIsTakenForTheRunAndGivenBack) {
   struct Case {
     const char* name;
@@ -79,7 +70,7 @@ TEST_F(RunLease, AFreeLeaseIsTakenForTheRunAndGivenBack) {
   const Case cases[] = {
       {"no row", QString(), 0},
       {"a row of a process of this computer that has ended", QSysInfo::machineHostName(),
-       endedProcess()},
+       fixtures::endedProcess()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,21 +4,12 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QSysInfo>
+#include "support/EndedProcess.h"
 
 #include <unistd.h>
 
 namespace dt::platform {
 namespace {
-
-// The number of a process that has ended (and been reaped).
-qint64 endedProcess() {
-  QProcess p;
-  p.start(QStringLiteral("true"), {});
-  EXPECT_TRUE(p.waitForStarted());
-  const qint64 pid = p.processId();
-  EXPECT_TRUE(p.waitForFinished());
-  return pid;
-}
 
 TEST(LocalProcess, ThisProcessIsNamedByHostNumberAndStartMark) {
   const LocalProcess self = currentProcess();
@@ -30,7 +21,7 @@ TEST(LocalProcess, ThisProcessIsNamedByHostNumberAndStartMark) {
 
 TEST(LocalProcess, RunningMeansTheSameProcessStillRuns) {
   const LocalProcess self = currentProcess();
-  const qint64 ended = endedProcess();
+  const qint64 ended = fixtures::endedProcess();
   struct Case {
     const char* name;
     qint64 pid;

@@ -5,6 +5,7 @@
 #include "platform/LocalProcess.h"
 #include "schema/ProgramTables.h"
 #include "state/AppState.h"
+#include "support/EndedProcess.h"
 #include "support/Recorders.h"
 
 #include <gtest/gtest.h>
@@ -170,11 +171,7 @@ TEST_F(StoreLeaseTest, ARowIsFreeOnlyOnceItsHolderIsGone) {
 // computer is free at once, whatever its heartbeat says; one whose number a later process
 // got is free too; one of a running process is not.
 TEST_F(StoreLeaseTest, OnThisComputerTheProcessTableDecides) {
-  QProcess ended;
-  ended.start(QStringLiteral("true"), {});
-  ASSERT_TRUE(ended.waitForStarted());
-  const qint64 endedPid = ended.processId();
-  ASSERT_TRUE(ended.waitForFinished());
+  const qint64 endedPid = fixtures::endedProcess();
   const QString host = QSysInfo::machineHostName();
   const qint64 parent = getppid();
   struct Case {
