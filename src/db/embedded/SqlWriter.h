@@ -52,6 +52,7 @@ class SqlWriter {
   std::vector<const TableSchema*> m_scope;
   QString m_sql;
   std::vector<ParamRef> m_plan;
+  int m_depth = 0;  // write() calls under way: the nesting of the text being written
 };
 
 }  // namespace dt::db::embedded
