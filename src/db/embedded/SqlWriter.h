@@ -31,7 +31,7 @@ class SqlWriter {
   const std::vector<ParamRef>& plan() const { return m_plan; }
 
   static QString quote(const QString& name);
-  static void unsupported(const QString& what);
+  [[noreturn]] static void unsupported(const QString& what);
 
  private:
   NodeList prepare(NodeList list) const;
