@@ -1,6 +1,7 @@
 #include "db/embedded/BatchParser.h"
 
 #include "db/DbError.h"
+#include "db/embedded/SqlNode.h"
 
 namespace dt::db::embedded {
 
@@ -98,6 +99,8 @@ class Parser {
   }
 
   BatchStatement parseIf() {
+    // An IF statement holds its statements, so nested and chained IFs recurse here.
+    if (++m_ifDepth > kMaxNestingDepth) nestedTooDeeply();
     BatchStatement s;
     s.kind = BatchStatement::Kind::If;
     s.begin = m_pos;
@@ -118,6 +121,7 @@ class Parser {
       s.branches.push_back(one());
     }
     s.end = m_pos;
+    --m_ifDepth;
     return s;
   }
 
@@ -170,6 +174,7 @@ class Parser {
 
   const std::vector<Token>& m_tokens;
   size_t m_pos = 0;
+  int m_ifDepth = 0;
 };
 
 }  // namespace

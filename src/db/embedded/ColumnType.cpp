@@ -39,6 +39,10 @@ ColumnType::Family familyOf(const QString& base) {
 
 }  // namespace
 
+bool ColumnType::isTypeName(const QString& name) {
+  return familyOf(name.toLower()) != Family::Other;
+}
+
 ColumnType ColumnType::parse(const QString& declared) {
   ColumnType type;
   std::vector<Token> tokens;

@@ -21,6 +21,9 @@ struct ColumnType {
   qint64 increment = 1;
 
   static ColumnType parse(const QString& declared);
+  // True when `name` is, in any case, exactly the name of a type the engine keeps
+  // ("varchar", "int", ...): a word that is safe to copy into SQLite's text.
+  static bool isTypeName(const QString& name);
 
   // The declared length in characters as syscolumns.prec shows it.
   int prec() const;

@@ -62,14 +62,16 @@ QStringList DdlParser::keyColumns(const SqlNode& group) {
 
 QString DdlParser::readType(const NodeList& item, size_t& i) {
   if (i >= item.size() || !item[i].isName()) syntax(item, i);
+  // The type goes into SQLite's statement as written, so it must be a known type's name with
+  // numbers (or max) as its arguments: a bracketed name or a string could carry SQL.
   QString type = item[i++].token.text.toLower();
-  if (ColumnType::parse(type).family == ColumnType::Family::Other) {
-    SqlWriter::unsupported(QStringLiteral("the type ") + type);
-  }
+  if (!ColumnType::isTypeName(type)) SqlWriter::unsupported(QStringLiteral("the type ") + type);
   if (i < item.size() && item[i].kind == SqlNode::Kind::Group) {
     QStringList args;
     for (const NodeList& part : SqlNodeBuilder::splitCommas(item[i].kids)) {
-      if (part.size() != 1) syntax(part, 0);
+      if (part.size() != 1 || !(part[0].isKind(TokenKind::Number) || part[0].is("max"))) {
+        syntax(part, 0);
+      }
       args << part[0].token.text.toLower();
     }
     type += QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')');

@@ -13,7 +13,8 @@ class Builder {
   Builder(const std::vector<Token>& tokens, size_t end) : m_tokens(tokens), m_end(end) {}
 
   // Reads nodes until `closer` (")" or "end") or the end of the range.
-  NodeList read(size_t& pos, const char* closer) {
+  NodeList read(size_t& pos, const char* closer, int depth = 0) {
+    if (depth > kMaxNestingDepth) nestedTooDeeply();
     NodeList list;
     while (pos < m_end) {
       const Token& token = m_tokens[pos];
@@ -28,10 +29,10 @@ class Builder {
       ++pos;
       if (token.isSymbol("(")) {
         node.kind = SqlNode::Kind::Group;
-        node.kids = read(pos, ")");
+        node.kids = read(pos, ")", depth + 1);
       } else if (token.is("case")) {
         node.kind = SqlNode::Kind::Case;
-        node.kids = read(pos, "end");
+        node.kids = read(pos, "end", depth + 1);
       } else if (token.kind == TokenKind::String) {
         node.ordinal = m_literals++;
       } else if (token.kind == TokenKind::Param) {
@@ -56,6 +57,13 @@ class Builder {
 };
 
 }  // namespace
+
+void nestedTooDeeply() {
+  throw DbError(QStringLiteral("Some part of your SQL statement is nested too deeply (more than "
+                               "%1 levels). Rewrite the query or break it up into smaller queries.")
+                    .arg(kMaxNestingDepth),
+                191);
+}
 
 NodeList SqlNodeBuilder::build(const std::vector<Token>& tokens, size_t begin, size_t end) {
   Builder builder(tokens, end);

@@ -26,6 +26,14 @@ struct SqlNode {
 
 using NodeList = std::vector<SqlNode>;
 
+// How deep parentheses, CASE blocks, '+' chains and IF statements may nest. Every step that
+// follows the nesting does so by recursion, so a deeper text is refused before it could
+// exhaust the stack. SQLite's own parser stops well below this for parentheses.
+inline constexpr int kMaxNestingDepth = 200;
+
+// Raises the error SQL Server gives for a statement nested too deeply.
+[[noreturn]] void nestedTooDeeply();
+
 class SqlNodeBuilder {
  public:
   // Builds the tree of tokens [begin, end). Literal and marker ordinals count from 0 in text

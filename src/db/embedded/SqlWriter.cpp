@@ -108,7 +108,16 @@ void SqlWriter::placeholder(ParamRef ref) {
   text(QLatin1Char('?') + QString::number(m_plan.size()));
 }
 
-void SqlWriter::write(const NodeList& list) { writeNodes(prepare(list)); }
+// Every nested group, CASE block, call and '+' operand is written through here.
+void SqlWriter::write(const NodeList& list) {
+  if (m_depth > kMaxNestingDepth) nestedTooDeeply();
+  ++m_depth;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{m_depth};
+  writeNodes(prepare(list));
+}
 
 NodeList SqlWriter::prepare(NodeList list) const {
   rewriteSelects(list);
@@ -189,14 +198,16 @@ NodeList SqlWriter::foldPlus(const NodeList& list) const {
 // the same level (higher-precedence operators stay inside).
 NodeList SqlWriter::foldSegment(const NodeList& segment) const {
   std::vector<size_t> operators;
-  bool anyPlus = false;
+  int pluses = 0;
   for (size_t k = 1; k < segment.size(); ++k) {
     if ((segment[k].isSymbol("+") || segment[k].isSymbol("-")) && endsOperand(segment[k - 1])) {
       operators.push_back(k);
-      anyPlus = anyPlus || segment[k].isSymbol("+");
+      if (segment[k].isSymbol("+")) ++pluses;
     }
   }
-  if (!anyPlus) return segment;
+  if (pluses == 0) return segment;
+  // Each '+' nests the sum so far one call deeper.
+  if (pluses > kMaxNestingDepth) nestedTooDeeply();
   NodeList acc = B::slice(segment, 0, operators.front());
   for (size_t n = 0; n < operators.size(); ++n) {
     const size_t op = operators[n];
@@ -420,7 +431,8 @@ void SqlWriter::writeCast(const NodeList& expr, const NodeList& type, const QStr
     const SqlNode& first = type[1].kids.front();
     length = first.is("max") ? 0 : first.token.text.toInt();
   }
-  const ColumnType parsed = ColumnType::parse(base);
+  // Only a known type's name is read (and, for whole numbers, copied into the text).
+  const ColumnType parsed = ColumnType::isTypeName(base) ? ColumnType::parse(base) : ColumnType();
   const QString src = sourceType(expr);
   switch (parsed.family) {
     case ColumnType::Family::Integer:

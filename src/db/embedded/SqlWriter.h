@@ -31,7 +31,7 @@ class SqlWriter {
   const std::vector<ParamRef>& plan() const { return m_plan; }
 
   static QString quote(const QString& name);
-  static void unsupported(const QString& what);
+  [[noreturn]] static void unsupported(const QString& what);
 
  private:
   NodeList prepare(NodeList list) const;
@@ -52,6 +52,7 @@ class SqlWriter {
   std::vector<const TableSchema*> m_scope;
   QString m_sql;
   std::vector<ParamRef> m_plan;
+  int m_depth = 0;  // write() calls under way: the nesting of the text being written
 };
 
 }  // namespace dt::db::embedded

@@ -6,8 +6,6 @@
 
 namespace dt::db::embedded {
 
-struct SchemaCache;
-
 // A table as the engine creates it in SQLite.
 struct TableDefinition {
   struct Column {

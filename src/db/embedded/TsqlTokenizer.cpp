@@ -76,15 +76,31 @@ class Scanner {
     throw DbError(QStringLiteral("Missing end comment mark '*/'."), 113);
   }
 
+  // The error of a string or name whose closing quote is missing. It names where the quote
+  // stands and shows only the first few characters after it: the rest of the batch may hold
+  // data or a password.
+  [[noreturn]] void unclosed(int quote) const {
+    constexpr int kShown = 6;
+    QString shown;
+    int p = quote + 1;
+    while (p < m_size && shown.size() < kShown && m_text.at(p) != u'\n' && m_text.at(p) != u'\r') {
+      shown += m_text.at(p++);
+    }
+    if (!shown.isEmpty() && shown.back().isHighSurrogate()) shown.chop(1);
+    if (p < m_size) shown += QLatin1String("...");
+    const int line = static_cast<int>(QStringView(m_text).left(quote).count(u'\n')) + 1;
+    const int column = quote - static_cast<int>(m_text.lastIndexOf(u'\n', quote));
+    throw DbError(QStringLiteral("Unclosed quotation mark after the character string '%1' (line "
+                                 "%2, character %3).")
+                      .arg(shown, QString::number(line), QString::number(column)),
+                  105);
+  }
+
   void readString(bool national) {
     const int start = m_pos++;
     QString value;
     while (true) {
-      if (m_pos >= m_size) {
-        throw DbError(QStringLiteral("Unclosed quotation mark after the character string '%1'.")
-                          .arg(m_text.mid(start + 1)),
-                      105);
-      }
+      if (m_pos >= m_size) unclosed(start);
       const QChar c = m_text.at(m_pos++);
       if (c == u'\'') {
         if (m_pos < m_size && m_text.at(m_pos) == u'\'') {
@@ -103,11 +119,7 @@ class Scanner {
     const int start = m_pos++;
     QString name;
     while (true) {
-      if (m_pos >= m_size) {
-        throw DbError(QStringLiteral("Unclosed quotation mark after the character string '%1'.")
-                          .arg(m_text.mid(start + 1)),
-                      105);
-      }
+      if (m_pos >= m_size) unclosed(start);
       const QChar c = m_text.at(m_pos++);
       if (c == close) {
         if (m_pos < m_size && m_text.at(m_pos) == close) {

@@ -1,0 +1,1 @@
+select top 20 prgnm, act, seq from m_sysauto2 where macid = 'M1' and ((ISNUMERIC(act)=0 and act='*') or (ISNUMERIC(act)=1 and cast(act as int)>=1 and cast(act as int)<=12)) and substring(prgnm, 1, 4) = 'INVC' order by seq desc
