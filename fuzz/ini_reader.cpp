@@ -1,6 +1,7 @@
 // The configuration file reader on arbitrary bytes: the bytes become the file and a few keys
-// are read; for some inputs one key is then written and must read back as written. Reading
-// never fails; a write may be refused with ConfigError.
+// are read; for some inputs one key is then written and must read back as written. A file
+// that is no UTF-8 text or too large is refused with ConfigError, as may be a write; nothing
+// else may come out.
 
 #include "config/ConfigError.h"
 #include "config/IniFile.h"
@@ -52,14 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString section = QString::fromLatin1(chosen.section);
   const QString key = QString::fromLatin1(chosen.key);
   const QString value = QString::fromLatin1(chosen.value);
-  IniFile ini(path);
-  for (const Key& k : kKeys) {
-    ini.value(QString::fromLatin1(k.section), QString::fromLatin1(k.key));
-    ini.contains(QString::fromLatin1(k.section), QString::fromLatin1(k.key));
-  }
-  // A write replaces the file on disk and costs many reads' time: one input in eight.
-  if (size % 8 != 0) return 0;
   try {
+    IniFile ini(path);
+    for (const Key& k : kKeys) {
+      ini.value(QString::fromLatin1(k.section), QString::fromLatin1(k.key));
+      ini.contains(QString::fromLatin1(k.section), QString::fromLatin1(k.key));
+    }
+    // A write replaces the file on disk and costs many reads' time: one input in eight.
+    if (size % 8 != 0) return 0;
     ini.setValue(section, key, value);
   } catch (const ConfigError&) {
     return 0;

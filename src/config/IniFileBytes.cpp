@@ -49,8 +49,15 @@ QByteArray readIniFileBytes(const QString& path, ReadPurpose purpose) {
     throw ConfigError(QStringLiteral("無法讀取設定檔 %1: %2").arg(path, file.errorString()));
   }
   if (file.size() > kMaxIniFileBytes) refuseTooLarge(path, purpose);
-  // One byte more than allowed tells a file that grew while it was read.
-  const QByteArray data = file.read(kMaxIniFileBytes + 1);
+  // Read in pieces up to one byte more than allowed, which tells a file that grew while it
+  // was read; a buffer of the whole allowance for every read would be waste.
+  QByteArray data;
+  while (data.size() <= kMaxIniFileBytes) {
+    const QByteArray piece =
+        file.read(qMin<qsizetype>(64 * 1024, kMaxIniFileBytes + 1 - data.size()));
+    if (piece.isEmpty()) break;
+    data += piece;
+  }
   if (data.size() > kMaxIniFileBytes) refuseTooLarge(path, purpose);
   refuseIfNotUtf8Text(path, data);
   return data;
