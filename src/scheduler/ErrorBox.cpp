@@ -1,5 +1,7 @@
 #include "scheduler/ErrorBox.h"
 
+#include <QSet>
+
 namespace dt::scheduler {
 
 ErrorBox::ErrorBox(state::OperatorChannel& op) : m_op(op) {}
@@ -40,6 +42,23 @@ void ErrorBox::reportOnce(const QString& source, const QString& text) {
 }
 
 void ErrorBox::resolved(const QString& source) { m_persisting.remove(source); }
+
+void ErrorBox::reportEachOnce(const QString& source, const KeyedFaults& faults, bool complete) {
+  // Each key is kept as a source of its own, named after `source` and the key.
+  const QString prefix = source + QChar(0x1f);
+  if (complete) {
+    QSet<QString> faulty;
+    for (const auto& [key, text] : faults) faulty.insert(prefix + key);
+    for (auto it = m_persisting.begin(); it != m_persisting.end();) {
+      if (it.key().startsWith(prefix) && !faulty.contains(it.key())) {
+        it = m_persisting.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (const auto& [key, text] : faults) reportOnce(prefix + key, text);
+}
 
 void ErrorBox::guarded(const std::function<void()>& handler) {
   try {

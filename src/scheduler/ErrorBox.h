@@ -3,10 +3,12 @@
 #include "state/OperatorChannel.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <exception>
 #include <functional>
+#include <utility>
 
 namespace dt::scheduler {
 
@@ -28,6 +30,14 @@ class ErrorBox {
   // after the source has had a clean run (resolved) or fails differently.
   void reportOnce(const QString& source, const QString& text);
   void resolved(const QString& source);
+
+  // For a source that finds several faults in one pass, each under its own key (the schedule
+  // tick: one per row it cannot read). Each fault is shown as reportOnce shows it. A key of
+  // `source` with no fault in a `complete` pass counts as resolved, so that a fault that
+  // went away and comes back is shown again; a pass that ended early (complete false) only
+  // adds its faults.
+  using KeyedFaults = QList<std::pair<QString, QString>>;  // key, text
+  void reportEachOnce(const QString& source, const KeyedFaults& faults, bool complete);
 
   // Runs a handler; an exception escaping it is reported. Never throws.
   void guarded(const std::function<void()>& handler);

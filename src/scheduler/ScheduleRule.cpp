@@ -4,6 +4,7 @@
 #include "scheduler/ScheduleError.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace dt::scheduler {
 
@@ -17,13 +18,38 @@ int secondOfDay(const QTime& t) { return t.hour() * 3600 + t.minute() * 60 + t.s
 
 int clockMinute(const QDateTime& d) { return d.time().hour() * 60 + d.time().minute(); }
 
-QTime windowTime(const QString& text, int second) {
+std::optional<QTime> readWindowTime(const QString& text, int second) {
   const auto hour = common::parseWholeNumber(text.mid(0, 2));
   const auto minute = common::parseWholeNumber(text.mid(2, 2));
   if (!hour || !minute || *hour < 0 || *hour > 23 || *minute < 0 || *minute > 59) {
-    throw ScheduleError(QStringLiteral("排程時間「%1」不是有效的時間 (HHMM)").arg(text));
+    return std::nullopt;
   }
   return QTime(*hour, *minute, second);
+}
+
+QTime windowTime(const QString& text, int second) {
+  const std::optional<QTime> t = readWindowTime(text, second);
+  if (!t) throw ScheduleError(QStringLiteral("排程時間「%1」不是有效的時間 (HHMM)").arg(text));
+  return *t;
+}
+
+// A week-day column holds a bit: a number, or as text a blank, "0", "1", "true" or "false".
+bool isWeekDayValue(const QVariant& flag) {
+  if (flag.isNull() || flag.typeId() == QMetaType::Bool) return true;
+  if (flag.typeId() == QMetaType::QString) {
+    const QString t = common::trim32(flag.toString()).toLower();
+    return t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("1") ||
+           t == QLatin1String("true") || t == QLatin1String("false");
+  }
+  bool ok = false;
+  flag.toLongLong(&ok);
+  return ok;
+}
+
+bool isRepetition(const QString& act) {
+  if (act == QLatin1String("*")) return true;
+  const auto every = common::parseWholeNumber(act);
+  return every && *every >= 1 && *every <= 12;
 }
 
 }  // namespace
@@ -33,6 +59,8 @@ int periodMinutes(const QString& timerText) {
   if (!n) throw ScheduleError(QStringLiteral("計時器「%1」不是有效的整數").arg(timerText));
   return *n;
 }
+
+bool isWindowTime(const QString& text) { return readWindowTime(text, 0).has_value(); }
 
 QTime windowStart(const QString& btime) { return windowTime(btime, 0); }
 QTime windowEnd(const QString& etime) { return windowTime(etime, 59); }
@@ -58,6 +86,27 @@ bool isWeekDayOn(const QVariant& flag) {
   bool ok = false;
   const long long v = flag.toLongLong(&ok);
   return ok && v != 0;
+}
+
+QStringList rowFaults(const ScheduleRow& row) {
+  QStringList faults;
+  if (!isWindowTime(row.btime)) {
+    faults << QStringLiteral("啟動時間「%1」不是有效的時間 (HHMM)").arg(row.btime);
+  }
+  if (!isWindowTime(row.etime)) {
+    faults << QStringLiteral("結束時間「%1」不是有效的時間 (HHMM)").arg(row.etime);
+  }
+  const QString act = common::trim32(row.act);
+  if (!isRepetition(act)) {
+    faults << QStringLiteral("執行頻率「%1」不是 * 或 1 到 12 的整數").arg(act);
+  }
+  for (int d = 0; d < 7; ++d) {
+    const QVariant& flag = row.weekDays[static_cast<size_t>(d)];
+    if (!isWeekDayValue(flag)) {
+      faults << QStringLiteral("星期欄位 w%1「%2」不是有效的值").arg(d).arg(flag.toString());
+    }
+  }
+  return faults;
 }
 
 bool isDue(const ScheduleRow& row, const TickContext& tick) {

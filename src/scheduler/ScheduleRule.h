@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QVariant>
 #include <array>
@@ -11,6 +12,7 @@ namespace dt::scheduler {
 // The columns of one m_sysauto2 row that decide whether its task is due.
 struct ScheduleRow {
   QString prgnm;                     // the task code, blank-padded as stored
+  QString seq;                       // the row's number among its task code's rows
   QString btime;                     // window start, HHMM
   QString etime;                     // window end, HHMM (the whole minute counts)
   QString act;                       // "*" once per window, or k = 1..12 for every k-th tick
@@ -34,6 +36,8 @@ int periodMinutes(const QString& timerText);
 // characters 1-2 the hour, 3-4 the minute, the rest ignored. A text that makes no valid
 // time ("800" reads as hour 80, "0" has no minute) raises ScheduleError.
 QTime windowStart(const QString& btime);
+// Whether a text makes a window time in that way.
+bool isWindowTime(const QString& text);
 QTime windowEnd(const QString& etime);
 
 // The catch-up check every tick makes first: whether the catch-up after a start has ended,
@@ -47,6 +51,12 @@ QTime previousTick(const QDateTime& time, int period);
 
 // Whether a week-day column holds "on" (a true bit); null and anything else is off.
 bool isWeekDayOn(const QVariant& flag);
+
+// What keeps the tick from reading a row, one text per fault, none when it reads: a window
+// time that is no HHMM time, a repetition that is neither "*" nor a whole number from 1 to
+// 12, a week-day column that holds neither a number nor a blank, "0", "1", "true" or "false".
+// A row with a fault is skipped by the tick, whatever the time or the day.
+QStringList rowFaults(const ScheduleRow& row);
 
 // The rule for one row: true when its code is to be queued at this tick. Raises
 // ScheduleError for a window time that is no valid time (before anything else is looked

@@ -47,7 +47,7 @@ void Scheduler::runnerTick() {
 }
 
 void Scheduler::scheduleTick() {
-  m_errors.guarded([this] { scheduler::scheduleTick(m_state); });
+  m_errors.guarded([this] { scheduler::scheduleTick(m_state, m_errors); });
 }
 
 void Scheduler::pauseOrResume() {

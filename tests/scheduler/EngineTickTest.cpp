@@ -1,3 +1,4 @@
+#include "scheduler/ErrorBox.h"
 #include "scheduler/ScheduleTick.h"
 #include "schema/SchemaSteps.h"
 #include "state/AppState.h"
@@ -46,6 +47,7 @@ class EngineTick : public ::testing::Test {
   dt::test::OperatorRecorder op;
   dt::test::StatusRecorder status;
   state::AppState state{op, status};
+  ErrorBox errors{op};
 };
 
 TEST_F(EngineTick, QueuesThisComputersDueRowsAndWritesTheirLivenessRows) {
@@ -56,7 +58,7 @@ TEST_F(EngineTick, QueuesThisComputersDueRowsAndWritesTheirLivenessRows) {
   addRow(QStringLiteral("01"), QStringLiteral("INVD0401"), QStringLiteral("a"), 5);   // never read
   addRow(QStringLiteral("01"), QStringLiteral("INVD0501"), QStringLiteral("*"), 6,
          QStringLiteral("NULL"));  // week day empty
-  scheduleTick(state);
+  scheduleTick(state, errors);
   EXPECT_EQ(state.taskQueue,
             (QStringList{QStringLiteral("INVC0401"), QStringLiteral("INVUPLOAD")}));
   EXPECT_EQ(status.labelTexts(StatusOutput::Label::Local),
@@ -74,7 +76,7 @@ TEST_F(EngineTick, QueuesThisComputersDueRowsAndWritesTheirLivenessRows) {
 TEST_F(EngineTick, ARepetitionTheServerCannotCastFailsTheStatement) {
   addRow(QStringLiteral("01"), QStringLiteral("INVC0401"), QStringLiteral("*"), 1);
   addRow(QStringLiteral("01"), QStringLiteral("INVUPLOAD"), QStringLiteral("1.5"), 2);
-  scheduleTick(state);
+  scheduleTick(state, errors);
   EXPECT_EQ(status.labelTexts(StatusOutput::Label::Local),
             QStringList{QStringLiteral("連線失敗/red")});
   EXPECT_TRUE(state.taskQueue.isEmpty());
@@ -83,7 +85,7 @@ TEST_F(EngineTick, ARepetitionTheServerCannotCastFailsTheStatement) {
 TEST_F(EngineTick, ATaskCodeTooLongForTheLivenessLogEndsTheTickAfterQueueingIt) {
   addRow(QStringLiteral("01"), QStringLiteral("INVUPLOAD_LONG"), QStringLiteral("*"), 1);
   addRow(QStringLiteral("01"), QStringLiteral("INVC0401"), QStringLiteral("*"), 2);
-  EXPECT_ANY_THROW(scheduleTick(state));
+  EXPECT_ANY_THROW(scheduleTick(state, errors));
   EXPECT_EQ(state.taskQueue, QStringList{QStringLiteral("INVUPLOAD_LONG")});
 }
 

@@ -57,11 +57,18 @@ void ScheduleServer::addRow(const QString& prgnm, const QString& btime, const QS
   if (schedule.columns.isEmpty()) {
     schedule.columns =
         QStringList{QStringLiteral("macid"), QStringLiteral("stno"),  QStringLiteral("prgnm"),
-                    QStringLiteral("btime"), QStringLiteral("etime"), QStringLiteral("act")};
+                    QStringLiteral("seq"),   QStringLiteral("btime"), QStringLiteral("etime"),
+                    QStringLiteral("act")};
     for (int d = 0; d < 7; ++d) schedule.columns << QStringLiteral("w%1").arg(d);
   }
-  QVariantList row{
-      QStringLiteral("01"), QStringLiteral("S001"), prgnm.leftJustified(30), btime, etime, act};
+  const int seq = static_cast<int>(schedule.rows.size()) + 1;
+  QVariantList row{QStringLiteral("01"),
+                   QStringLiteral("S001"),
+                   prgnm.leftJustified(30),
+                   seq,
+                   btime,
+                   etime,
+                   act};
   for (int d = 0; d < 7; ++d) {
     const QChar f = d < w.size() ? w.at(d) : QLatin1Char(' ');
     row << (f == QLatin1Char('1')   ? QVariant(true)

@@ -19,7 +19,8 @@ struct ScheduleServer : FakeServer {
   QString failLivenessFor;    // a liveness insert naming this code fails
   QStringList livenessCodes;  // task codes of the liveness rows written
 
-  // Adds a schedule row; w holds the seven week-day flags w0..w6 ("" for an empty one).
+  // Adds a schedule row numbered (seq) after the rows before it; w holds the seven week-day
+  // flags w0..w6 ("" for an empty one).
   void addRow(const QString& prgnm, const QString& btime, const QString& etime, const QString& act,
               const QString& w = QStringLiteral("1111111"));
 
