@@ -1,6 +1,7 @@
 #include "screens/ScheduleRules.h"
 
 #include "common/TextRules.h"
+#include "scheduler/ScheduleRule.h"
 
 namespace dt::screens {
 
@@ -15,6 +16,9 @@ QString checkScheduleTimes(const QString& btime, const QString& etime) {
   if (!end) return QStringLiteral("結束時間數值輸入錯誤 !");
   // An end of 0 stands for "no end": the order is not checked then.
   if (*end != 0 && *begin >= *end) return QStringLiteral("啟動時間不可小於或等於結束時間 !");
+  // Each time as stored must be one the schedule tick reads as HHMM, or the tick skips the row.
+  if (!scheduler::isWindowTime(btime)) return QStringLiteral("啟動時間輸入錯誤 !");
+  if (!scheduler::isWindowTime(etime)) return QStringLiteral("結束時間輸入錯誤 !");
   return {};
 }
 

@@ -247,6 +247,14 @@ TEST_F(ScheduleEditorTest, SaveChecksRefuseInOrderAndKeepTheRowPending) {
       {"8", "8", "啟動時間不可小於或等於結束時間 !"},
       {"0900", "0800", "啟動時間不可小於或等於結束時間 !"},
       {"-5", "-5", "啟動時間不可小於或等於結束時間 !"},
+      // Last, each time as the schedule tick reads it: hour 00-23, minute 00-59.
+      {"0800", "2599", "結束時間輸入錯誤 !"},
+      {"0800", "0960", "結束時間輸入錯誤 !"},
+      {"0800", "0", "結束時間輸入錯誤 !"},
+      {"0800", " 0900", "結束時間輸入錯誤 !"},  // read as 00:90
+      {"2460", "2500", "啟動時間輸入錯誤 !"},
+      {"8", "0", "啟動時間輸入錯誤 !"},
+      {" 7 ", "0800", "啟動時間輸入錯誤 !"},
   };
   addRow("01", "A001", "INVC0401", 1);
   chooseInvoiceItem();
@@ -275,15 +283,16 @@ TEST_F(ScheduleEditorTest, SaveChecksRefuseInOrderAndKeepTheRowPending) {
   EXPECT_EQ(stored("seq=1").text("btime"), "0800");
 }
 
-TEST_F(ScheduleEditorTest, SaveAcceptsAnOpenEndAndBlanksAroundTheTimes) {
+TEST_F(ScheduleEditorTest, SaveAcceptsTheDaysEdgesAndKeepsTheTimesAsTyped) {
   chooseInvoiceItem();
-  EXPECT_TRUE(insertRow("8", "0"));
-  EXPECT_TRUE(insertRow(" 7 ", "0800"));
+  EXPECT_TRUE(insertRow("0000", "2359"));
+  EXPECT_TRUE(insertRow("0700 ", "0800  "));
   EXPECT_TRUE(op.messages.empty());
   EXPECT_EQ(editor.state(), State::Browse);
   EXPECT_EQ(shown(editor.buttons()), "FP..IDE..");
-  EXPECT_EQ(stored("seq=1").text("etime"), "0");
-  EXPECT_EQ(stored("seq=2").text("btime"), " 7 ") << "the column keeps the text as typed";
+  EXPECT_EQ(stored("seq=1").text("etime"), "2359");
+  EXPECT_EQ(stored("seq=2").text("btime"), "0700 ") << "the column keeps the text as typed";
+  EXPECT_EQ(stored("seq=2").text("etime"), "0800  ");
 }
 
 // seq counts this store's rows of the task code on every computer; other stores and other

@@ -166,6 +166,20 @@ TEST_F(ScheduleEditorViewTest, ARefusedSaveKeepsTheGridOnItsRow) {
   EXPECT_EQ(window.scheduleEditor().state(), State::Edit);
 }
 
+// An end time the schedule tick cannot read is refused like a start time: nothing is written
+// and the row stays in edit mode with what was typed.
+TEST_F(ScheduleEditorViewTest, AnEndTimeThatIsNoTimeOfDayIsRefused) {
+  chooseInvoices();
+  model()->setData(model()->index(0, 1), QStringLiteral("2599"), Qt::EditRole);
+  button(RecordButtons::Post)->click();
+  ASSERT_EQ(op.messages.size(), 1u);
+  EXPECT_EQ(op.messages[0].kind, Kind::Error);
+  EXPECT_EQ(op.messages[0].text, QStringLiteral("結束時間輸入錯誤 !"));
+  EXPECT_EQ(storedText("etime", 1), "0900");
+  EXPECT_EQ(window.scheduleEditor().state(), State::Edit);
+  EXPECT_EQ(model()->index(0, 1).data().toString(), "2599");
+}
+
 TEST_F(ScheduleEditorViewTest, DeleteButtonAsksFirst) {
   chooseInvoices();
   op.confirmAnswer = false;
