@@ -177,6 +177,23 @@ TEST_F(CoreWiringTest, TimerSaveWritesTheFieldAndRefusesText) {
   EXPECT_TRUE(file.readAll().contains("OUTimer=9\r\n"));
 }
 
+TEST_F(CoreWiringTest, TimerSaveRefusesZeroAndNegativeMinutes) {
+  writeConfig({});
+  start();
+  for (const char* text : {"0", "-1", "-30"}) {
+    SCOPED_TRACE(text);
+    op.messages.clear();
+    window.panels().timerField->setText(text);
+    window.panels().saveTimerButton->click();
+    ASSERT_EQ(op.messages.size(), 1u);
+    EXPECT_EQ(op.messages[0].kind, Kind::Error);
+    EXPECT_EQ(op.messages[0].text, QStringLiteral("計時器數值需為 1 以上的分鐘數 !"));
+    QFile file(window.state().configPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("OUTimer=5\r\n"));
+  }
+}
+
 TEST_F(CoreWiringTest, StartUpStepConnectsListsTaskTypesAndStartsTheScheduler) {
   writeConfig({"SetClock=N"});
   window.state().startUpStepTimer.setInterval(0);
