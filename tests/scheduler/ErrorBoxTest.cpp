@@ -59,5 +59,22 @@ TEST(ErrorBox, ReportOnceWithholdsARecurringErrorUntilItsSourceRanCleanly) {
   EXPECT_EQ(box.repeats(), 1);
 }
 
+// Several keyed faults of one source: a complete pass forgets the keys it did not find
+// faulty, a pass that ended early forgets nothing, and other sources are left alone.
+TEST(ErrorBox, ReportEachOnceForgetsOnlyTheKeysACompletePassFoundClean) {
+  OperatorRecorder op;
+  ErrorBox box(op);
+  using F = ErrorBox::KeyedFaults;
+  box.reportOnce(QStringLiteral("runner"), QStringLiteral("R"));
+  box.reportEachOnce(QStringLiteral("rows"), F{{"1", "A"}, {"2", "B"}}, true);
+  box.reportEachOnce(QStringLiteral("rows"), F{{"1", "A"}, {"2", "B"}}, true);  // withheld
+  box.reportEachOnce(QStringLiteral("rows"), F{{"2", "B"}}, false);  // ended early: 1 kept
+  box.reportEachOnce(QStringLiteral("rows"), F{{"1", "A"}, {"2", "C"}}, true);  // 2 changed
+  box.reportEachOnce(QStringLiteral("rows"), F{{"2", "C"}}, true);              // 1 clean
+  box.reportEachOnce(QStringLiteral("rows"), F{{"1", "A"}, {"2", "C"}}, true);  // 1 is back
+  box.reportOnce(QStringLiteral("runner"), QStringLiteral("R"));                // still withheld
+  EXPECT_EQ(op.errors(), (QStringList{"R", "A", "B", "C", "A"}));
+}
+
 }  // namespace
 }  // namespace dt::scheduler
