@@ -145,7 +145,8 @@ TEST_F(Serve, AFaultyNumberEndsTheStartUpWithItsError) {
 }
 
 // The local database cannot be opened: the start-up reports it and the start-up step shows
-// the failure on the local label, as the window does; the process keeps running until told.
+// the failure on the local label, as the window does; the process keeps trying until told
+// to stop (or until the wait is over, see ServeExitTest).
 TEST_F(Serve, AnUnreachableLocalDatabaseIsShownOnItsLabel) {
   writeConfig(
       "STNO=001\r\nMACID=01\r\nSVR1=sqlite\r\nDBNM1=r.db\r\nSVR2=sqlite\r\n"
