@@ -35,7 +35,8 @@ void StoreDatabaseWait::afterStep() {
     return;
   }
   // The last try comes when the wait is over, so a database that answers by then is used.
-  m_retryTimer.start(static_cast<int>(qMin<qint64>(kStoreDatabaseRetrySeconds * 1000, leftMs)));
+  const qint64 everyMs = qBound(1, m_waitSeconds / 10, kStoreDatabaseRetrySeconds) * 1000;
+  m_retryTimer.start(static_cast<int>(qMin(everyMs, leftMs)));
 }
 
 }  // namespace dt::cli

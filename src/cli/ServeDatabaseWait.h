@@ -11,7 +11,8 @@ namespace dt::cli {
 inline constexpr int kExitStoreDatabaseUnreachable = 75;
 
 // How long serve keeps trying a store database that does not answer: a computer whose SQL
-// Server starts after it must not need a person. Tried again every kStoreDatabaseRetrySeconds.
+// Server starts after it must not need a person. Tried again every tenth of the wait, at
+// most every kStoreDatabaseRetrySeconds.
 inline constexpr int kStoreDatabaseWaitSeconds = 300;
 inline constexpr int kStoreDatabaseRetrySeconds = 15;
 

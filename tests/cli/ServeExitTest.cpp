@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <iostream>
 
+#include <signal.h>
 #include <unistd.h>
 
 // How `dtctl serve` ends when it cannot do its work, and how its lines look to a service
@@ -120,6 +121,30 @@ TEST_F(ServeExit, AStoreDatabaseStillUnreachableAfterTheWaitEndsItWithSeventyFiv
   const QStringList lines = texts(m_out);
   EXPECT_GE(lines.count(QStringLiteral("store database: 連線失敗")), 2) << m_out.toStdString();
   EXPECT_FALSE(m_out.contains(QStringLiteral("啟動中")));
+}
+
+// A store database that answers during the wait (its server came up late) is used: the
+// scheduler starts as if nothing had happened.
+TEST_F(ServeExit, AStoreDatabaseThatAnswersDuringTheWaitIsUsed) {
+  const QString later = m_dir.filePath(QStringLiteral("later"));
+  writeConfig(QByteArray(kStore).replace("DBNM2=l.db", "DBNM2=" + later.toUtf8() + "/l.db") +
+              "OUTimer=5\r\nSetClock=N\r\n");
+  m_env.insert(QStringLiteral("DT_SERVE_DB_WAIT_SECONDS"), QStringLiteral("20"));
+  QProcess p;
+  start(p, {QStringLiteral("serve")});
+  QString seen;
+  readUntil(p, seen, QStringLiteral("store database: 連線失敗"));
+  ASSERT_TRUE(QDir().mkpath(later));
+  readUntil(p, seen, QStringLiteral("scheduler: 啟動中"));
+  ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+  ASSERT_TRUE(p.waitForFinished(dt::test::kServeGuardMs));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QStringList lines = texts(seen + QString::fromUtf8(p.readAllStandardOutput()));
+  const qsizetype failed = lines.indexOf(QStringLiteral("store database: 連線失敗"));
+  const qsizetype connected = lines.indexOf(QStringLiteral("store database: 連線正常"));
+  ASSERT_GE(failed, 0) << seen.toStdString();
+  EXPECT_GT(connected, failed) << seen.toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("scheduler: 啟動中"))) << seen.toStdString();
 }
 
 // Under systemd the journal stamps the lines itself and reads their priority from "<n>".
