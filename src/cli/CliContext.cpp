@@ -1,6 +1,7 @@
 #include "cli/CliContext.h"
 
 #include "cli/Command.h"
+#include "clock/SystemClockSetter.h"
 #include "common/TextError.h"
 #include "config/ConfigError.h"
 #include "config/ConfigPath.h"
@@ -58,7 +59,17 @@ std::unique_ptr<db::Connection> CliContext::openConnection(bool remote) {
   return connection;
 }
 
-void CliContext::fail(const QString& message) { m_err << "dtctl: " << message << Qt::endl; }
+void CliContext::fail(const QString& message) {
+  m_err << m_errorMark << "dtctl: " << message << Qt::endl;
+}
+
+std::unique_ptr<clock::SystemClockSetter> CliContext::platformClock() {
+  std::unique_ptr<clock::SystemClockSetter> clock = clock::makePlatformClockSetter();
+  clock->setRefusalNotice([this](const QString& reason) {
+    m_err << "dtctl: warning: the computer's clock was not set: " << reason << Qt::endl;
+  });
+  return clock;
+}
 
 int CliContext::guarded(const std::function<void()>& work) {
   QString problem;

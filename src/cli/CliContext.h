@@ -9,6 +9,9 @@
 #include <memory>
 #include <optional>
 
+namespace dt::clock {
+class SystemClockSetter;
+}
 namespace dt::state {
 class AppState;
 }
@@ -46,8 +49,14 @@ class CliContext {
   // the connection cannot be opened.
   std::unique_ptr<db::Connection> openConnection(bool remote);
 
-  // Writes "dtctl: " and the message to stderr.
+  // Writes "dtctl: " and the message to stderr, after the error mark when one is set.
   void fail(const QString& message);
+  // What goes in front of every error line on stderr (the journal's priority under systemd).
+  void setErrorMark(const QString& mark) { m_errorMark = mark; }
+
+  // The computer's clock, for a command that sets it on the user's behalf: a refusal by the
+  // system is told once on stderr as a warning.
+  std::unique_ptr<clock::SystemClockSetter> platformClock();
 
   // Runs a command's work. An error of the configuration, the database or the demo builder
   // ends it: what was printed so far is flushed, the message goes to stderr and the result
@@ -59,6 +68,7 @@ class CliContext {
   void warnIfReadableByAll() const;
 
   QString m_configPath;
+  QString m_errorMark;
   mutable bool m_warnedReadableByAll = false;
   QTextStream& m_out;
   QTextStream& m_err;

@@ -134,7 +134,7 @@ int runTask(CliContext& context, const QStringList& args) {
   const QString problem = parse(args, o);
   if (auto done = context.answerCommandLine(runCommand(), problem, o.help)) return *done;
   const std::unique_ptr<clock::SystemClockSetter> clock =
-      o.now && !o.noClock ? clock::makePlatformClockSetter() : nullptr;
+      o.now && !o.noClock ? context.platformClock() : nullptr;
   scheduler::TaskRegistry registry;
   startup::registerStandardTasks(registry, clock.get());
   if (!registry.contains(o.code)) {

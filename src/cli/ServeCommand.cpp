@@ -1,5 +1,7 @@
 #include "cli/CliContext.h"
 #include "cli/Command.h"
+#include "cli/ServeConfigCheck.h"
+#include "cli/ServeDatabaseWait.h"
 #include "cli/ServeLog.h"
 #include "cli/ServeOperatorChannel.h"
 #include "cli/ServeStatusOutput.h"
@@ -66,14 +68,34 @@ void runUntilStopped(scheduler::SafeStop& stop, ServeLog& log, std::optional<int
   QCoreApplication::exec();
 }
 
-int serve(CliContext& context, const ServeOptions& options) {
-  ServeLog log(context.out());
+// The computer's clock, unless --no-clock; a refusal to set it is said once, as a warning.
+std::unique_ptr<clock::SystemClockSetter> serveClock(ServeLog& log, const ServeOptions& options) {
+  if (options.noClock) return nullptr;
+  std::unique_ptr<clock::SystemClockSetter> clock = clock::makePlatformClockSetter();
+  clock->setRefusalNotice([&log](const QString& reason) {
+    log.line(QStringLiteral("clock: the computer's clock was not set: ") + reason,
+             ServeLog::Priority::Warning);
+  });
+  return clock;
+}
+
+// The lines and stderr messages of a start-up that armed nothing (a configuration that
+// is missing, incomplete or refused): nobody is there to fix it, so serve ends with 1.
+int refuseStartUp(CliContext& context, ServeLog& log) {
+  log.line(QStringLiteral("排程未啟動，程式結束"), ServeLog::Priority::Error);
+  QString reason = unusableConfigReason(context.configPath());
+  if (reason.isEmpty()) reason = QStringLiteral("the start-up failed; see the lines above");
+  context.out().flush();
+  context.fail(QStringLiteral("serve: ") + reason);
+  return kExitFailure;
+}
+
+int serve(CliContext& context, ServeLog& log, const ServeOptions& options) {
   ServeOperatorChannel op(log);
   ServeStatusOutput status(log);
   state::AppState state(op, status);
   context.prepareState(state);
-  const std::unique_ptr<clock::SystemClockSetter> clock =
-      options.noClock ? nullptr : clock::makePlatformClockSetter();
+  const std::unique_ptr<clock::SystemClockSetter> clock = serveClock(log, options);
   scheduler::ErrorBox errors(op);
   scheduler::TaskRegistry registry;
   startup::registerStandardTasks(registry, clock.get());
@@ -90,28 +112,54 @@ int serve(CliContext& context, const ServeOptions& options) {
   });
 
   // Another process runs this store's schedule: say who, and end with 1 once the work at hand
-  // (none, at a refused start) is done.
+  // (none, at a refused start) is done. A store database that stays unreachable ends it
+  // with 75 the same way.
   int exitCode = kExitOk;
-  scheduler.setLeaseRefusedHandler([&](const scheduler::LeaseHolder& holder) {
-    if (exitCode == kExitFailure) return;
-    exitCode = kExitFailure;
-    context.fail(
-        QStringLiteral("serve: store %1, machine %2 is already run by %3; stopping")
-            .arg(state.settings.stno, state.settings.macid, scheduler::leaseHolderText(holder)));
+  const auto end = [&](int code, const QString& message) {
+    if (exitCode != kExitOk) return;
+    exitCode = code;
+    context.out().flush();
+    context.fail(QStringLiteral("serve: ") + message);
     stop.request();
+  };
+  scheduler.setLeaseRefusedHandler([&](const scheduler::LeaseHolder& holder) {
+    end(kExitFailure,
+        QStringLiteral("store %1, machine %2 is already run by %3; stopping")
+            .arg(state.settings.stno, state.settings.macid, scheduler::leaseHolderText(holder)));
   });
+  StoreDatabaseWait databaseWait(
+      [&] { return stop.requested() || state.local.isOpen(); }, [&] { startup.runStartUpStep(); },
+      [&](int seconds) {
+        end(kExitStoreDatabaseUnreachable,
+            QStringLiteral("the store database %1 on %2 is still unreachable after %3 seconds; "
+                           "stopping")
+                .arg(state.settings.dbnm2, state.settings.svr2)
+                .arg(seconds));
+      });
+  // Connected after the start-up's own handler, so it runs once the step is done.
+  QObject::connect(&state.startUpStepTimer, &QTimer::timeout, [&] { databaseWait.afterStep(); });
 
   log.line(QStringLiteral("%1 啟動，設定檔 %2").arg(state.title, state.configPath));
   startup.run();
   // Without a configuration file, with missing values or with a value that is no number,
   // the start-up arms nothing: the window would wait for the operator, here nobody is.
-  if (!state.startUpStepTimer.isActive()) {
-    log.line(QStringLiteral("排程未啟動，程式結束"));
-    return kExitFailure;
-  }
+  if (!state.startUpStepTimer.isActive()) return refuseStartUp(context, log);
   runUntilStopped(stop, log, options.forMilliseconds);
   log.line(QStringLiteral("程式已停止"));
   return exitCode;
+}
+
+// A file it may not read is said as such before anything starts, instead of reading as a
+// file without values.
+int serve(CliContext& context, const ServeOptions& options) {
+  ServeLog log(context.out());
+  context.setErrorMark(log.priorityMark(ServeLog::Priority::Error));
+  const QString unreadable = unreadableConfigReason(context.configPath());
+  if (!unreadable.isEmpty()) {
+    context.fail(QStringLiteral("serve: ") + unreadable);
+    return kExitFailure;
+  }
+  return serve(context, log, options);
 }
 
 int runServe(CliContext& context, const QStringList& args) {
@@ -136,11 +184,18 @@ Command serveCommand() {
           "and one second later opens the local database for good, sets the computer's clock\n"
           "from it and starts the scheduler; the task runner works the queue off every five\n"
           "seconds. Every status text, connection label, message and error is printed on\n"
-          "stdout as one line: 'yyyy-mm-dd hh:mm:ss ' and the text. Questions are answered No.\n"
+          "stdout as one line: 'yyyy-mm-dd hh:mm:ss ' and the text, the window's labels after\n"
+          "a name ('store database: ', 'scheduler: '). Under systemd (JOURNAL_STREAM set) a\n"
+          "line starts with its priority instead: <3> error, <4> warning, <6> the rest.\n"
+          "Questions are answered No. A clock the system refuses to set is said once.\n"
           "\n"
           "SIGINT or SIGTERM stops it after the work at hand (the runner finishes its tick;\n"
-          "no file or row is left half done); it then exits with 0. A configuration file that\n"
-          "is missing or incomplete is reported as the window does, and it exits with 1.\n"
+          "no file or row is left half done); it then exits with 0. A configuration it cannot\n"
+          "use (no file, a file it may not read, a required key without a value, a value it\n"
+          "refuses such as OUTimer=0) is reported as the window does, named on stderr, and it\n"
+          "exits with 1. A store database that cannot be opened is tried every 15 seconds;\n"
+          "still unreachable after five minutes, it exits with 75 (DT_SERVE_DB_WAIT_SECONDS\n"
+          "shortens the wait, for tests).\n"
           "\n"
           "One process runs a store's schedule: serve holds the lease of the store and\n"
           "machine (STNO, MACID) in the store's database while it runs. When another process\n"

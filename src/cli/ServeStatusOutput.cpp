@@ -9,32 +9,27 @@ namespace dt::cli {
 void ServeStatusOutput::activity(const QString& text) { m_log.line(text); }
 
 void ServeStatusOutput::connectionLabel(Label label, const QString& text, Colour colour) {
-  const QString name = label == Label::Remote ? QStringLiteral("csts1") : QStringLiteral("csts2");
-  m_log.line(QStringLiteral("[%1] %2 (%3)").arg(name, text, colourName(colour)));
+  const QString name =
+      label == Label::Remote ? QStringLiteral("head office") : QStringLiteral("store database");
+  // Red is the colour of a connection that failed.
+  m_log.line(name + QStringLiteral(": ") + text,
+             colour == Colour::Red ? ServeLog::Priority::Warning : ServeLog::Priority::Info);
 }
 
 void ServeStatusOutput::taskQueueChanged(const QStringList& queue) {
-  m_log.line(QStringLiteral("[lbTask] ") + queue.join(QLatin1Char(' ')));
+  m_log.line(QStringLiteral("task queue: ") +
+             (queue.isEmpty() ? QStringLiteral("empty") : queue.join(QLatin1Char(' '))));
 }
 
 void ServeStatusOutput::schedulerButton(const QString& caption, ButtonKind) {
-  m_log.line(QStringLiteral("[BitBtn1] ") + caption);
+  m_log.line(QStringLiteral("scheduler: ") + caption);
 }
 
 void ServeStatusOutput::scheduleTimes(const QString& startTime, const QString& lastTickTime) {
-  m_log.line(QStringLiteral("[firstTM] %1 [lastTM] %2").arg(startTime, lastTickTime));
-}
-
-QString ServeStatusOutput::colourName(Colour colour) {
-  switch (colour) {
-    case Colour::Maroon:
-      return QStringLiteral("maroon");
-    case Colour::Green:
-      return QStringLiteral("green");
-    case Colour::Red:
-      return QStringLiteral("red");
-  }
-  return QString();
+  const QString lastTick = lastTickTime.trimmed().isEmpty()
+                               ? QStringLiteral("no tick yet")
+                               : QStringLiteral("last tick ") + lastTickTime;
+  m_log.line(QStringLiteral("schedule: started %1, %2").arg(startTime, lastTick));
 }
 
 }  // namespace dt::cli

@@ -7,9 +7,10 @@ namespace dt::cli {
 class ServeLog;
 
 // The status bar, the connection labels, the queue and the scheduler's button of the main
-// window as lines of `dtctl serve`: the activity text as it is, the others after a fixed tag
-// that people and scripts reading the log know them by ("[csts2] 連線正常 (green)",
-// "[BitBtn1] 啟動中"); the tags are output, so they stay as they are.
+// window as lines of `dtctl serve`: the activity text as it is, the others after a label in
+// plain words ("store database: 連線正常", "scheduler: 啟動中", "task queue: INVC0401",
+// "schedule: started 07:58, last tick 08:03"). A connection that failed (red in the window)
+// is a warning.
 class ServeStatusOutput : public state::StatusOutput {
  public:
   explicit ServeStatusOutput(ServeLog& log) : m_log(log) {}
@@ -19,8 +20,6 @@ class ServeStatusOutput : public state::StatusOutput {
   void taskQueueChanged(const QStringList& queue) override;
   void schedulerButton(const QString& caption, ButtonKind kind) override;
   void scheduleTimes(const QString& startTime, const QString& lastTickTime) override;
-
-  static QString colourName(Colour colour);
 
  private:
   ServeLog& m_log;

@@ -6,6 +6,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #endif
 
@@ -36,7 +38,7 @@ class PlatformClockSetter : public SystemClockSetter {
     st.wSecond = static_cast<WORD>(utc.second);
     st.wDayOfWeek = 0;
     st.wMilliseconds = 0;
-    SetSystemTime(&st);
+    if (!SetSystemTime(&st)) refused(QStringLiteral("Windows error %1").arg(GetLastError()));
 #else
     const QDateTime when(QDate(utc.year, utc.month, utc.day),
                          QTime(utc.hour, utc.minute, utc.second), QTimeZone::utc());
@@ -45,13 +47,21 @@ class PlatformClockSetter : public SystemClockSetter {
     ts.tv_sec = static_cast<time_t>(when.toSecsSinceEpoch());
     ts.tv_nsec = 0;
     // Without the privilege to set the clock the call fails; the program carries on with
-    // the clock as it is, as it always has.
-    (void)clock_settime(CLOCK_REALTIME, &ts);
+    // the clock as it is, as it always has, and says why once.
+    if (clock_settime(CLOCK_REALTIME, &ts) != 0) {
+      refused(QString::fromLocal8Bit(std::strerror(errno)));
+    }
 #endif
   }
 };
 
 }  // namespace
+
+void SystemClockSetter::refused(const QString& reason) {
+  if (m_refusalTold || !m_refusalNotice) return;
+  m_refusalTold = true;
+  m_refusalNotice(reason);
+}
 
 std::unique_ptr<SystemClockSetter> makePlatformClockSetter() {
   return std::make_unique<PlatformClockSetter>();

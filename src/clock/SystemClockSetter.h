@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <functional>
 #include <memory>
 
 namespace dt::clock {
@@ -22,11 +24,28 @@ struct SystemTime {
 // that no test ever touches the machine's clock.
 class SystemClockSetter {
  public:
+  // Gets the system's reason ("Operation not permitted") when it refuses to set the clock.
+  using RefusalNotice = std::function<void(const QString& reason)>;
+
   virtual ~SystemClockSetter() = default;
   // The zone's base bias in minutes (UTC = local time + bias), daylight saving left out.
   virtual int baseBiasMinutes() const = 0;
-  // Sets the clock to `utc`. A refusal by the system (no privilege) is silent.
+  // Sets the clock to `utc`. A refusal by the system (no privilege) does not stop the
+  // program: it goes on with the clock as it is, and the refusal notice hears of it.
   virtual void setSystemTime(const SystemTime& utc) = 0;
+
+  // Who hears of a refusal: of the first one only, for the clock is set again and again
+  // and the reason stays the same. Without a notice a refusal is silent.
+  void setRefusalNotice(RefusalNotice notice) { m_refusalNotice = std::move(notice); }
+  bool hasRefusalNotice() const { return static_cast<bool>(m_refusalNotice); }
+
+ protected:
+  // Tells the notice of a refusal, unless it has been told before.
+  void refused(const QString& reason);
+
+ private:
+  RefusalNotice m_refusalNotice;
+  bool m_refusalTold = false;
 };
 
 // The real clock of this computer: clock_settime(CLOCK_REALTIME) and the standard offset

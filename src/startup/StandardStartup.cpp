@@ -11,6 +11,12 @@ namespace dt::startup {
 Startup::Hooks standardStartupHooks(state::AppState& state, clock::SystemClockSetter* clock) {
   Startup::Hooks hooks;
   hooks.createOrUpgradeTables = [](db::Connection& local) { schema::createOrUpgradeTables(local); };
+  if (clock && !clock->hasRefusalNotice()) {
+    // A clock the system would not set is shown once in the status bar.
+    clock->setRefusalNotice([&state](const QString& reason) {
+      state.status.activity(QStringLiteral("無法設定電腦時間 (%1)").arg(reason));
+    });
+  }
   if (clock) {
     // The setting is looked at when the clock is due, not now: the start-up sequence reads
     // it from the configuration file after the hooks have been made.

@@ -1,124 +1,14 @@
+#include "cli/ServeFixture.h"
+
 #include <gtest/gtest.h>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QSysInfo>
-#include <QTemporaryDir>
 
 #include <signal.h>
 
-// Runs `dtctl serve` as a service manager does: on a store whose two connections are
-// embedded databases in a temporary folder, with the clock switch off, stopped by a signal.
-// Waits are generous guards against a hanging process, never measurements.
 namespace {
 
-constexpr int kGuardMs = 60000;
-
-const QRegularExpression kStamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d "));
-
-class Serve : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_dir.isValid());
-    m_config = m_dir.filePath(QStringLiteral("store.ini"));
-  }
-
-  void writeConfig(const QByteArray& body) {
-    QFile ini(m_config);
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner));
-    ini.write("[DT]\r\n" + body);
-  }
-
-  // A complete store: schedule rows in its database, the clock switch off.
-  void writeStore(const QByteArray& periodMinutes = "5") {
-    writeConfig(
-        "STNO=001\r\nMACID=01\r\nSVR1=sqlite\r\nDBNM1=remote.db\r\nSVR2=sqlite\r\n"
-        "DBNM2=local.db\r\nOUTimer=" +
-        periodMinutes + "\r\nSetClock=N\r\n");
-    ASSERT_EQ(run({QStringLiteral("schema")}).exitCode(), 0);
-    ASSERT_EQ(sql(QStringLiteral(
-                  "insert into m_sysauto2 (macid,stno,prgnm,seq,btime,etime,act,w0,w1,w2,w3,w4,"
-                  "w5,w6) values ('01','001','INVC0401',1,'0000','2359','1',1,1,1,1,1,1,1) "
-                  "insert into m_sysauto2 (macid,stno,prgnm,seq,btime,etime,act,w0,w1,w2,w3,w4,"
-                  "w5,w6) values ('01','001','INVUPLOAD',2,'0800','0900','*',1,1,1,1,1,1,1)")),
-              QString());
-  }
-
-  QProcessEnvironment environment() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), m_dir.filePath(QStringLiteral("tmp")));
-    QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
-    return env;
-  }
-
-  // Starts dtctl --config <store> `args`, optionally under faketime.
-  void start(QProcess& p, const QStringList& args, const QString& fakeTime = QString()) {
-    QProcessEnvironment env = environment();
-    if (!fakeTime.isEmpty()) {
-      // faketime preloads its library ahead of everything; a sanitizer build of dtctl would
-      // refuse to start unless told that this order is fine.
-      const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-      env.insert(QStringLiteral("ASAN_OPTIONS"),
-                 (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
-                     QStringLiteral("verify_asan_link_order=0"));
-    }
-    p.setProcessEnvironment(env);
-    const QStringList full = QStringList{QStringLiteral("--config"), m_config} + args;
-    if (fakeTime.isEmpty()) {
-      p.start(QStringLiteral(DT_DTCTL_PATH), full);
-    } else {
-      p.start(QStringLiteral("faketime"),
-              QStringList{QStringLiteral("-f"), QLatin1Char('@') + fakeTime,
-                          QStringLiteral(DT_DTCTL_PATH)} +
-                  full);
-    }
-    ASSERT_TRUE(p.waitForStarted(kGuardMs));
-  }
-
-  // Runs dtctl to its end.
-  QProcess& run(const QStringList& args) {
-    m_last = std::make_unique<QProcess>();
-    start(*m_last, args);
-    EXPECT_TRUE(m_last->waitForFinished(kGuardMs));
-    m_out = QString::fromUtf8(m_last->readAllStandardOutput());
-    return *m_last;
-  }
-
-  // The output of `dtctl sql -Q text`, or its error.
-  QString sql(const QString& text) {
-    QProcess& p = run({QStringLiteral("sql"), QStringLiteral("-Q"), text});
-    return p.exitCode() == 0 ? m_out : QStringLiteral("failed: ") + p.readAllStandardError();
-  }
-
-  // Reads the process's output until a line contains `text`; the output so far.
-  static QString readUntil(QProcess& p, QString& seen, const QString& text) {
-    QDeadlineTimer guard(kGuardMs);
-    while (!seen.contains(text) && !guard.hasExpired() && p.state() == QProcess::Running) {
-      p.waitForReadyRead(500);
-      seen += QString::fromUtf8(p.readAllStandardOutput());
-    }
-    seen += QString::fromUtf8(p.readAllStandardOutput());
-    return seen;
-  }
-
-  // Lines without their time stamps; every line must carry one.
-  static QStringList texts(const QString& output) {
-    QStringList result;
-    for (QString line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-      EXPECT_TRUE(kStamp.match(line).hasMatch()) << line.toStdString();
-      result << line.mid(20);
-    }
-    return result;
-  }
-
-  QTemporaryDir m_dir;
-  QString m_config;
-  std::unique_ptr<QProcess> m_last;
-  QString m_out;
-};
+using Serve = dt::test::ServeFixture;
+constexpr int kGuardMs = dt::test::kServeGuardMs;
 
 TEST_F(Serve, ASignalStopsItCleanlyWithExitZero) {
   writeStore();
@@ -127,8 +17,8 @@ TEST_F(Serve, ASignalStopsItCleanlyWithExitZero) {
     QProcess p;
     start(p, {QStringLiteral("serve")});
     QString seen;
-    readUntil(p, seen, QStringLiteral("[BitBtn1] 啟動中"));
-    ASSERT_TRUE(seen.contains(QStringLiteral("[BitBtn1] 啟動中"))) << seen.toStdString();
+    readUntil(p, seen, QStringLiteral("scheduler: 啟動中"));
+    ASSERT_TRUE(seen.contains(QStringLiteral("scheduler: 啟動中"))) << seen.toStdString();
     ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), signal), 0);
     ASSERT_TRUE(p.waitForFinished(kGuardMs));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
@@ -156,14 +46,14 @@ TEST_F(Serve, ASecondServeOnTheStoreNamesTheFirstAndExitsWithOne) {
   QProcess first;
   start(first, {QStringLiteral("serve")});
   QString seen;
-  readUntil(first, seen, QStringLiteral("[BitBtn1] 啟動中"));
-  ASSERT_TRUE(seen.contains(QStringLiteral("[BitBtn1] 啟動中"))) << seen.toStdString();
+  readUntil(first, seen, QStringLiteral("scheduler: 啟動中"));
+  ASSERT_TRUE(seen.contains(QStringLiteral("scheduler: 啟動中"))) << seen.toStdString();
   const QString host = QSysInfo::machineHostName();
   const qint64 pid = first.processId();
 
   QProcess& second = run({QStringLiteral("serve")});
   EXPECT_EQ(second.exitCode(), 1);
-  const QString err = QString::fromUtf8(second.readAllStandardError());
+  const QString err = m_err;
   EXPECT_TRUE(err.startsWith(QStringLiteral("dtctl: serve: store 001, machine 01 is already run "
                                             "by process %1 on %2 (last heartbeat ")
                                  .arg(pid)
@@ -181,7 +71,7 @@ TEST_F(Serve, ASecondServeOnTheStoreNamesTheFirstAndExitsWithOne) {
   EXPECT_EQ(sql(QStringLiteral("select count(*) as n from s_dtLease")), QStringLiteral("n\n0\n"));
   run({QStringLiteral("serve"), QStringLiteral("--for"), QStringLiteral("2")});
   EXPECT_EQ(m_last->exitCode(), 0);
-  EXPECT_TRUE(m_out.contains(QStringLiteral("[BitBtn1] 啟動中"))) << m_out.toStdString();
+  EXPECT_TRUE(m_out.contains(QStringLiteral("scheduler: 啟動中"))) << m_out.toStdString();
 }
 
 // The process lives at a chosen time: the stamps, the server time and the start time of the
@@ -197,13 +87,13 @@ TEST_F(Serve, StartsUpAsTheWindowDoesAndStopsAfterForSeconds) {
   for (const QString& line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
     EXPECT_TRUE(line.startsWith(QStringLiteral("2017-02-03 07:58:2"))) << line.toStdString();
   }
-  EXPECT_EQ(
-      texts(output),
-      (QStringList{QStringLiteral("資料傳輸程式v2.0_170203 啟動，設定檔 ") + m_config,
-                   QStringLiteral("[csts2] 連線正常 (green)"),
-                   QStringLiteral("[firstTM] 07:58 [lastTM] "), QStringLiteral("[BitBtn1] 啟動中"),
-                   QStringLiteral("執行時間已到，目前的工作結束後停止"),
-                   QStringLiteral("程式已停止")}));
+  EXPECT_EQ(texts(output),
+            (QStringList{QStringLiteral("資料傳輸程式v2.0_170203 啟動，設定檔 ") + m_config,
+                         QStringLiteral("store database: 連線正常"),
+                         QStringLiteral("schedule: started 07:58, no tick yet"),
+                         QStringLiteral("scheduler: 啟動中"),
+                         QStringLiteral("執行時間已到，目前的工作結束後停止"),
+                         QStringLiteral("程式已停止")}));
   EXPECT_EQ(sql(QStringLiteral("select CONVERT(varchar(10), entdt, 111) as d from s_dtStart")),
             QStringLiteral("d\n2017/02/03\n"));
 }
@@ -255,7 +145,8 @@ TEST_F(Serve, AFaultyNumberEndsTheStartUpWithItsError) {
 }
 
 // The local database cannot be opened: the start-up reports it and the start-up step shows
-// the failure on the local label, as the window does; the process keeps running until told.
+// the failure on the local label, as the window does; the process keeps trying until told
+// to stop (or until the wait is over, see ServeExitTest).
 TEST_F(Serve, AnUnreachableLocalDatabaseIsShownOnItsLabel) {
   writeConfig(
       "STNO=001\r\nMACID=01\r\nSVR1=sqlite\r\nDBNM1=r.db\r\nSVR2=sqlite\r\n"
@@ -263,7 +154,7 @@ TEST_F(Serve, AnUnreachableLocalDatabaseIsShownOnItsLabel) {
   QProcess p;
   start(p, {QStringLiteral("serve")});
   QString seen;
-  readUntil(p, seen, QStringLiteral("[csts2]"));
+  readUntil(p, seen, QStringLiteral("store database:"));
   ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
   ASSERT_TRUE(p.waitForFinished(kGuardMs));
   EXPECT_EQ(p.exitCode(), 0);
@@ -271,7 +162,7 @@ TEST_F(Serve, AnUnreachableLocalDatabaseIsShownOnItsLabel) {
   const QStringList lines = texts(seen);
   ASSERT_GE(lines.size(), 3) << seen.toStdString();
   EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("[錯誤] "))) << seen.toStdString();
-  EXPECT_EQ(lines.at(2), QStringLiteral("[csts2] 連線失敗 (red)"));
+  EXPECT_EQ(lines.at(2), QStringLiteral("store database: 連線失敗"));
   EXPECT_FALSE(seen.contains(QStringLiteral("啟動中")));
 }
 
@@ -289,7 +180,7 @@ TEST_F(Serve, ForRefusesWhatIsNoPositiveFiniteNumberOfSeconds) {
       QProcess& p = run(args);
       EXPECT_EQ(p.exitCode(), 2);
       EXPECT_TRUE(m_out.isEmpty()) << m_out.toStdString();
-      const QString err = QString::fromUtf8(p.readAllStandardError());
+      const QString err = m_err;
       EXPECT_TRUE(err.startsWith(QStringLiteral("dtctl: serve: --for needs a number of seconds")))
           << err.toStdString();
       EXPECT_TRUE(err.contains(QLatin1Char('\'') + text + QLatin1Char('\''))) << err.toStdString();
