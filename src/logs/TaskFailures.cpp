@@ -52,19 +52,9 @@ QList<LoggedFailure> documentFailuresSince(db::Connection& local, const QString&
 }  // namespace
 
 QString LoggedFailure::line() const {
-  switch (source) {
-    case Source::DocumentLog:
-      return QStringLiteral("s_dtlog3 dir %1, %2: %3").arg(code, subject, remark);
-    case Source::InvoiceLog:
-      return QStringLiteral("s_invuplog sts2 %1, %2: %3").arg(code, subject, remark);
-    case Source::Connection:
-      break;
-  }
-  return QStringLiteral("connection to %1 failed: %2").arg(subject, remark);
-}
-
-LoggedFailure connectionFailure(const QString& connection, const QString& reason) {
-  return {LoggedFailure::Source::Connection, QString(), connection, reason};
+  const QString table = source == Source::DocumentLog ? QStringLiteral("s_dtlog3 dir")
+                                                      : QStringLiteral("s_invuplog sts2");
+  return QStringLiteral("%1 %2, %3: %4").arg(table, code, subject, remark);
 }
 
 LogMark markLogs(db::Connection& local, const QString& stno) {

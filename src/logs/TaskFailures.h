@@ -19,20 +19,18 @@ struct LogMark {
   QStringList invoiceRowsAtMark;  // "invno/serial" of rows entered at or after invoiceSince
 };
 
-// One failure a task logged, or a connection it could not make.
+// One failure a task logged. A connection the task could not make (the FTP server's) is a
+// document-log row of its own.
 struct LoggedFailure {
-  enum class Source { DocumentLog, InvoiceLog, Connection };
+  enum class Source { DocumentLog, InvoiceLog };
   Source source = Source::DocumentLog;
-  QString code;     // dir of the document log, sts2 of the invoice log; empty for a connection
-  QString subject;  // the sheet; the message type and invoice number; the connection's name
+  QString code;     // dir of the document log, sts2 of the invoice log
+  QString subject;  // the sheet; the message type and invoice number
   QString remark;   // what the row says
 
   // One line for people: the table and its code, the subject, the remark.
   QString line() const;
 };
-
-// The failure of a connection that could not be made, such as the head office's.
-LoggedFailure connectionFailure(const QString& connection, const QString& reason);
 
 // Reads the mark of the store `stno` before a task. Raises the database error.
 LogMark markLogs(db::Connection& local, const QString& stno);
