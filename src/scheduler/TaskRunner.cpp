@@ -86,17 +86,19 @@ void workOffQueue(state::AppState& state, const TaskRegistry& registry, FailedTa
 }
 
 // The end of every runner tick, whatever happened before it: the timer starts again and
-// the head office's connection closes unless a run-now holds it. A task that logged a
-// failure has its failure shown last.
+// the head office's connection closes unless a run-now holds it. When a task logged a
+// failure, the activity text shows it instead of "傳送完成....".
 void finishTick(state::AppState& state, const FailedTask& failed) {
   state.runnerTimer.start();
   if (state.remote.isOpen() && !state.remoteInUse) {
     state.remote.close();
     state.status.connectionLabel(StatusOutput::Label::Remote, QStringLiteral("連線中斷"),
                                  StatusOutput::Colour::Red);
-    state.status.activity(QLatin1Char(' ') +
-                          state.now().toString(QStringLiteral("yyyy/MM/dd hh:mm")) +
-                          QStringLiteral(" 傳送完成...."));
+    if (failed.failures.isEmpty()) {
+      state.status.activity(QLatin1Char(' ') +
+                            state.now().toString(QStringLiteral("yyyy/MM/dd hh:mm")) +
+                            QStringLiteral(" 傳送完成...."));
+    }
   }
   if (!failed.failures.isEmpty()) showFailure(state, failed);
 }
