@@ -1,5 +1,6 @@
 #include "cli/CliContext.h"
 #include "cli/Command.h"
+#include "cli/RunSummary.h"
 #include "clock/ServerClock.h"
 #include "clock/SystemClockSetter.h"
 #include "scheduler/ErrorBox.h"
@@ -10,37 +11,53 @@
 #include "state/AppState.h"
 
 #include <memory>
+#include <optional>
 
 namespace dt::cli {
 
 namespace {
 
 // Every activity text of the task becomes one line on stdout, as the status bar would show
-// it; the connection labels are left out.
+// it; the connection labels are left out. Each failure the task logged becomes a line on
+// stderr, "<code>: <failure>".
 class StatusLines : public state::StatusOutput {
  public:
-  explicit StatusLines(QTextStream& out) : m_out(out) {}
+  StatusLines(QTextStream& out, QTextStream& err) : m_out(out), m_err(err) {}
   void activity(const QString& text) override { m_out << text << Qt::endl; }
   void connectionLabel(Label, const QString&, Colour) override {}
+  void taskFailed(const QString& taskCode, const QStringList& failures) override {
+    m_out.flush();
+    for (const QString& line : failures) m_err << taskCode << ": " << line << Qt::endl;
+    m_failed = m_failed || !failures.isEmpty();
+  }
+  bool anyFailed() const { return m_failed; }
 
  private:
   QTextStream& m_out;
+  QTextStream& m_err;
+  bool m_failed = false;
 };
 
-// Messages meant for the operator go to stderr; questions are answered No, since nobody is
-// there to answer them.
-class StderrOperator : public state::OperatorChannel {
+// Warnings and errors meant for the operator go to stderr, information to stdout; questions
+// are answered No, since nobody is there to answer them.
+class ConsoleOperator : public state::OperatorChannel {
  public:
-  explicit StderrOperator(QTextStream& err) : m_err(err) {}
-  void warning(const QString& text) override { m_err << text << Qt::endl; }
-  void error(const QString& text) override { m_err << text << Qt::endl; }
-  void information(const QString& text) override { m_err << text << Qt::endl; }
+  ConsoleOperator(QTextStream& out, QTextStream& err) : m_out(out), m_err(err) {}
+  void warning(const QString& text) override { toErr(text); }
+  void error(const QString& text) override { toErr(text); }
+  void information(const QString& text) override { m_out << text << Qt::endl; }
   bool confirm(const QString& text) override {
-    m_err << text << Qt::endl;
+    toErr(text);
     return false;
   }
 
  private:
+  void toErr(const QString& text) {
+    m_out.flush();
+    m_err << text << Qt::endl;
+  }
+
+  QTextStream& m_out;
   QTextStream& m_err;
 };
 
@@ -105,6 +122,16 @@ class RunLease {
   scheduler::StoreLease m_lease;
 };
 
+// Where the store's logs stand before the task, for the summary; none when they cannot be
+// read, and then no summary is printed.
+std::optional<logs::LogMark> markBefore(state::AppState& state) {
+  try {
+    return logs::markLogs(state.local, state.settings.stno);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 // Runs the task (with --now the whole run-now) on the prepared state. Returns the exit
 // status; errors of the task pass to the caller.
 int runOnState(CliContext& context, state::AppState& state, const scheduler::TaskRegistry& registry,
@@ -117,6 +144,7 @@ int runOnState(CliContext& context, state::AppState& state, const scheduler::Tas
                           scheduler::leaseHolderText(lease.holder())));
     return kExitFailure;
   }
+  const std::optional<logs::LogMark> mark = markBefore(state);
   if (!o.now) {
     scheduler::executeTask(state, registry, o.code);
   } else if (!scheduler::runNow(state, registry, o.code)) {
@@ -125,6 +153,9 @@ int runOnState(CliContext& context, state::AppState& state, const scheduler::Tas
     context.out().flush();
     context.fail(QStringLiteral("run: the head-office database could not be opened"));
     return kExitFailure;
+  }
+  if (mark) {
+    for (const QString& line : runSummary(state, o.code, *mark)) context.out() << line << Qt::endl;
   }
   return kExitOk;
 }
@@ -141,12 +172,14 @@ int runTask(CliContext& context, const QStringList& args) {
     context.fail(QStringLiteral("run: unknown task code: ") + o.code);
     return kExitUsage;
   }
-  StatusLines status(context.out());
-  StderrOperator op(context.err());
+  StatusLines status(context.out(), context.err());
+  ConsoleOperator op(context.out(), context.err());
   state::AppState state(op, status);
   try {
     prepare(state, context);
-    return runOnState(context, state, registry, o);
+    const int exit = runOnState(context, state, registry, o);
+    // A task that logged a failure did not do its work, though it ran to its end.
+    return exit == kExitOk && status.anyFailed() ? kExitFailure : exit;
   } catch (const std::exception& e) {
     context.out().flush();
     context.fail(scheduler::ErrorBox::textOf(e));
@@ -167,7 +200,11 @@ Command runCommand() {
               "configuration and calls the routine of TASKCODE (exact spelling, e.g.\n"
               "INVC0401, INVC0501, INVC0701, INVD0401, INVD0501, or INVUPLOAD for the FTP\n"
               "upload of the waiting files). The invoice key test is always on. Each\n"
-              "status text the task shows is printed as a line on stdout.\n"
+              "status text the task shows is printed as a line on stdout, each failure it\n"
+              "logged (document log s_dtlog3 dir 7, 8 or 9, invoice log s_invuplog sts2 3)\n"
+              "as a line on stderr. At the end a summary goes to stdout, one line per\n"
+              "message type (\"C0401: 299 written, 1 refused\"; after the upload\n"
+              "\"C0401: 12 sent, 0 left\" and the total \"INVUPLOAD: 12 sent, 0 left\").\n"
               "\n"
               "With --now it does what the window's run-now button (立即傳輸) does: opens the\n"
               "head-office database of the configuration, runs the task, then carries out a\n"
@@ -187,10 +224,10 @@ Command runCommand() {
               "  --no-clock   with --now: never set the computer's clock, whatever SetClock says\n"
               "  --force      run while another process holds the store's lease (support only)\n"
               "\n"
-              "Exit status: 0 when the task (and the transfer) ran to its end (what it logged is\n"
-              "in the database), 1 when an error ended it, another process holds the lease or,\n"
-              "with --now, the head-office database could not be opened (the message goes to\n"
-              "stderr), 2 for a wrong command line or a task code that has no routine.\n"),
+              "Exit status: 0 when the task (and the transfer) did its work, 1 when an error\n"
+              "ended it, it logged a failure, another process holds the lease or, with --now,\n"
+              "the head-office database could not be opened (the message goes to stderr), 2\n"
+              "for a wrong command line or a task code that has no routine.\n"),
           runTask};
 }
 

@@ -86,6 +86,7 @@ void MainWindow::buildTray() {
   m_tray->setContextMenu(m_popup);
   m_tray->setToolTip(m_state.title);
   m_tray->show();
+  m_trayNotice = std::make_unique<MainWindowTray>(*m_tray);
 }
 
 void MainWindow::connectButtons() {
@@ -227,7 +228,12 @@ void MainWindow::setDataItems(const QList<std::pair<QString, QString>>& items) {
 
 QString MainWindow::chosenDataItem() const { return m_editor->chosenDataItem(); }
 
+void MainWindow::taskFailed(const QString& taskCode, const QStringList& failures) {
+  m_trayNotice->taskFailed(taskCode, failures);
+}
+
 void MainWindow::showFromTray() {
+  m_trayNotice->seen();
   setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();

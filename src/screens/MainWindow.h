@@ -2,6 +2,7 @@
 
 #include "screens/MainPanels.h"
 #include "screens/MainWindowHooks.h"
+#include "screens/MainWindowTray.h"
 #include "screens/ScheduleEditor.h"
 #include "state/AppState.h"
 #include "state/StatusOutput.h"
@@ -55,6 +56,10 @@ class MainWindow : public QMainWindow, public state::StatusOutput {
   void taskQueueChanged(const QStringList& queue) override;
   void schedulerButton(const QString& caption, ButtonKind kind) override;
   void scheduleTimes(const QString& startTime, const QString& lastTickTime) override;
+  // A task's failures: the notification-area icon's warning picture and balloon.
+  void taskFailed(const QString& taskCode, const QStringList& failures) override;
+  // What the notification-area icon says on failures; tests put a recorder in.
+  void setTray(std::unique_ptr<MainWindowTray> tray) { m_trayNotice = std::move(tray); }
 
   // Copies the state onto the window: the four connection labels, the timer field, the task
   // queue and the scheduler's times. Run after every operation that may change settings.
@@ -98,6 +103,7 @@ class MainWindow : public QMainWindow, public state::StatusOutput {
   std::unique_ptr<ScheduleEditorView> m_editorView;
   QSystemTrayIcon* m_tray = nullptr;
   QMenu* m_popup = nullptr;
+  std::unique_ptr<MainWindowTray> m_trayNotice;
   QTimer m_clockTimer;
   QTimer m_hideTimer;
   bool m_notificationArea = true;

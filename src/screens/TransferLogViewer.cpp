@@ -3,6 +3,7 @@
 #include "screens/CentreOnScreen.h"
 #include "screens/DialogParts.h"
 #include "screens/PasswordDialog.h"
+#include "screens/TransferLogViewerDocumentModel.h"
 #include "state/AppState.h"
 
 #include <QEvent>
@@ -47,9 +48,13 @@ TransferLogViewer::TransferLogViewer(state::AppState& state, PasswordDialog& pas
   title = titleBand(QStringLiteral("傳輸紀錄"), this);
   pages = new QTabWidget(this);
   pages->setObjectName(QStringLiteral("pages"));
-  buildPage(StandardPage, QStringLiteral(" 標準紀錄 "), transferColumns());
-  buildPage(HistoryPage, QStringLiteral(" 流水紀錄"), transferColumns());
-  buildPage(InvoicePage, QStringLiteral("發票紀錄"), invoiceColumns());
+  buildPage(StandardPage, QStringLiteral(" 標準紀錄 "),
+            new DatasetModel(transferColumns(), m_guard, this));
+  buildPage(HistoryPage, QStringLiteral(" 流水紀錄"),
+            new DatasetModel(transferColumns(), m_guard, this));
+  buildPage(InvoicePage, QStringLiteral("發票紀錄"),
+            new DatasetModel(invoiceColumns(), m_guard, this));
+  buildPage(DocumentPage, QStringLiteral("單據紀錄"), new DocumentLogModel(m_guard, this));
 
   resendButton = dialogButton(QStringLiteral("重 傳(&R)"), "resendButton", this);
   resendButton->hide();
@@ -73,8 +78,7 @@ TransferLogViewer::TransferLogViewer(state::AppState& state, PasswordDialog& pas
   connect(resendButton, &QPushButton::clicked, this, [this] { resend(); });
 }
 
-void TransferLogViewer::buildPage(Page page, const QString& caption, std::vector<Column> columns) {
-  auto* model = new DatasetModel(std::move(columns), m_guard, this);
+void TransferLogViewer::buildPage(Page page, const QString& caption, DatasetModel* model) {
   auto* view = new QTableView;
   view->setModel(model);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -115,7 +119,7 @@ void TransferLogViewer::fitColumns(Page page) {
 
 bool TransferLogViewer::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize) {
-    for (int page = StandardPage; page <= InvoicePage; ++page) {
+    for (int page = StandardPage; page <= DocumentPage; ++page) {
       if (m_grids.at(page)->viewport() == watched) fitColumns(static_cast<Page>(page));
     }
   }
@@ -155,10 +159,14 @@ void TransferLogViewer::pageChanged() {
                           "entdt>=DATEADD(M,-1,CONVERT(VARCHAR(10),GETDATE(),111)) order by "
                           "invno,serial "));
       deleteButton->setEnabled(false);
+    } else if (page == DocumentPage) {
+      load(DocumentPage, QStringLiteral("s_dtlog3"),
+           QStringLiteral("select top 500 * from s_dtlog3 order by serial desc "));
     }
   });
-  // The invoice log is never deleted from here, also when its rows could not be read.
-  if (page == InvoicePage) deleteButton->setEnabled(false);
+  // The invoice and document logs are never deleted from here, also when their rows could not
+  // be read.
+  if (page == InvoicePage || page == DocumentPage) deleteButton->setEnabled(false);
 }
 
 int TransferLogViewer::currentRow(Page page) const {

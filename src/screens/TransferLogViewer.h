@@ -21,14 +21,15 @@ namespace dt::screens {
 class PasswordDialog;
 
 // The transfer log viewer "視窗": the status rows of s_dtlog, the newest history rows of
-// s_dtlog2 and the last month of the invoice log on three pages. Rows of the first two
+// s_dtlog2, the last month of the invoice log and the newest rows of the document log
+// s_dtlog3 (its error kinds in red) on four pages. Rows of the first two
 // can be deleted once the administrator password has been given in this showing. The page
 // last shown stays chosen for the next showing.
 class TransferLogViewer : public QDialog {
   Q_OBJECT
 
  public:
-  enum Page { StandardPage = 0, HistoryPage = 1, InvoicePage = 2 };
+  enum Page { StandardPage = 0, HistoryPage = 1, InvoicePage = 2, DocumentPage = 3 };
 
   TransferLogViewer(state::AppState& state, PasswordDialog& password, QWidget* parent = nullptr);
 
@@ -43,7 +44,7 @@ class TransferLogViewer : public QDialog {
 
   // Page 1's statement, run at every showing.
   void loadStandardLog();
-  // Another page chosen: pages 2 and 3 reload; delete is off on page 3 only.
+  // Another page chosen: pages 2, 3 and 4 reload; delete is off on pages 3 and 4.
   void pageChanged();
   // 刪 除(&D): the password once per showing, then the current row of page 1 or 2.
   void deleteCurrentRow();
@@ -66,7 +67,7 @@ class TransferLogViewer : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void buildPage(Page page, const QString& caption, std::vector<DatasetModel::Column> columns);
+  void buildPage(Page page, const QString& caption, DatasetModel* model);
   void load(Page page, const QString& table, const QString& sql);
   int currentRow(Page page) const;
   void fitColumns(Page page);
@@ -75,8 +76,8 @@ class TransferLogViewer : public QDialog {
   PasswordDialog& m_password;
   DialogGuard m_guard;
   std::function<void()> m_resend;
-  std::array<DatasetModel*, 3> m_models{};
-  std::array<QTableView*, 3> m_grids{};
+  std::array<DatasetModel*, 4> m_models{};
+  std::array<QTableView*, 4> m_grids{};
   bool m_deleteAllowed = false;
 };
 

@@ -27,6 +27,11 @@ class StatusOutput {
     (void)caption;
     (void)kind;
   }
+  // A task logged failures while it ran, one readable line each; called once after the task.
+  virtual void taskFailed(const QString& taskCode, const QStringList& failures) {
+    (void)taskCode;
+    (void)failures;
+  }
   // The scheduler's start and last tick times ("hh:mm").
   virtual void scheduleTimes(const QString& startTime, const QString& lastTickTime) {
     (void)startTime;

@@ -96,12 +96,21 @@ void UploadRun::uploadType(einvoice::MessageType type) {
   // One listing: files that arrive while the run goes on wait for the next run.
   const QStringList names = waiting.entryList(QDir::Files, QDir::Name);
   for (qsizetype i = 0; i < names.size(); ++i) {
+    m_position = static_cast<int>(i + 1);
+    m_total = static_cast<int>(names.size());
     uploadFile(typeText, waiting, names.at(i), i + 1 < names.size() ? names.at(i + 1) : QString());
   }
   finishSentFile();
   m_nextConfirmation.reset();
   m_client.cdup();
   m_client.cdup();
+}
+
+void UploadRun::showProgress(const QString& type, const QString& name) {
+  m_app.status.activity(
+      QLatin1Char(' ') + m_app.now().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")) +
+      QStringLiteral(" %1 %2/%3 上傳..").arg(type).arg(m_position).arg(m_total) + name);
+  m_app.processPendingEvents();
 }
 
 void UploadRun::uploadFile(const QString& type, const QDir& waiting, const QString& name,
@@ -115,10 +124,7 @@ void UploadRun::uploadFile(const QString& type, const QDir& waiting, const QStri
                            QStringLiteral("上傳檔名不合法"));
     return;
   }
-  m_app.status.activity(QLatin1Char(' ') +
-                        m_app.now().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")) +
-                        QStringLiteral("上傳..") + name);
-  m_app.processPendingEvents();
+  showProgress(type, name);
   if (!isConfirmed(type, name, invno)) {
     finishSentFile();
     logs::addInvoiceLogRow(m_app, {.store = m_app.settings.stno,

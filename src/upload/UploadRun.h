@@ -34,6 +34,8 @@ class UploadRun {
   bool enterBase();
   void uploadType(einvoice::MessageType type);
   bool enterTypeDirs(const QString& type);
+  // " yyyy/MM/dd hh:mm:ss C0401 12/300 上傳..<name>": the file's place among its type's.
+  void showProgress(const QString& type, const QString& name);
   void uploadFile(const QString& type, const QDir& waiting, const QString& name,
                   const QString& following);
   bool isConfirmed(const QString& type, const QString& name, const QString& invno);
@@ -51,6 +53,8 @@ class UploadRun {
   einvoice::MigVersion m_version;
   QDateTime m_start;
   int m_sent = 0;
+  int m_position = 0;  // the file's place in its type's listing, from 1, and the listing's size
+  int m_total = 0;
   std::optional<logs::TaskStatusRow> m_status;
 
   // A file the server has confirmed whose log entry and archiving are still to come: they are

@@ -11,6 +11,16 @@ namespace dt::upload {
 namespace {
 
 constexpr int kMsPerSecond = 1000;
+// The document log's remark column.
+constexpr int kRemarkLength = 60;
+
+// "FTP連線失敗: " and what the server or the network said, cut to the remark's width. The
+// error's text never holds the password; should a server echo it, it is blanked all the same.
+QString connectFailureRemark(const FtpError& e, const QString& password) {
+  QString reason = e.message();
+  if (!password.isEmpty()) reason.replace(password, QStringLiteral("****"));
+  return (QStringLiteral("FTP連線失敗: ") + reason).left(kRemarkLength);
+}
 
 void showStart(state::AppState& app) {
   app.status.activity(QLatin1Char(' ') + app.now().toString(QStringLiteral("yyyy/MM/dd hh:mm")) +
@@ -46,11 +56,10 @@ bool InvoiceUpload::connect(state::AppState& app) {
     ftp.connectToHost(app.settings.eFTPIP, static_cast<quint16>(app.settings.eFTPPort));
     ftp.login(app.settings.eFTPACC, app.settings.eFTPPWD);
     return true;
-  } catch (const FtpError&) {
-    // The error's text stays out of the log: the row says what the operator can act on.
+  } catch (const FtpError& e) {
     ftp.abort();
     logs::writeDocumentLog(app, QStringLiteral("Error"), logs::DocumentEvent::Error,
-                           QStringLiteral("FTP連線失敗"));
+                           connectFailureRemark(e, app.settings.eFTPPWD));
     return false;
   }
 }

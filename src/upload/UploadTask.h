@@ -38,8 +38,9 @@ class InvoiceUpload {
   void run(state::AppState& app, const QString& taskCode);
 
   // Closes a connection left from an earlier run, then connects and logs in with the running
-  // configuration. False after the document-log row ("Error", "9", "FTP連線失敗") when that
-  // fails; the row never holds the password.
+  // configuration. False after the document-log row ("Error", "9", "FTP連線失敗: " and the
+  // server's reply or the network's reason, cut to 60 characters) when that fails; the row
+  // never holds the password.
   bool connect(state::AppState& app);
 
   // The client of the last run (made on first use).

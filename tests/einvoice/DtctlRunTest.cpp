@@ -73,13 +73,15 @@ TEST_F(DtctlRun, RunsTheExportAndPrintsItsStatusTexts) {
   const Outcome r = dtctl({QStringLiteral("run"), QStringLiteral("INVC0401")});
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+  // The task's status texts, then the run's summary.
+  ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
   EXPECT_EQ(lines[0], QStringLiteral("INVC0401 處理中..."));
   EXPECT_TRUE(
       QRegularExpression(QStringLiteral("^ \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d C0401產檔中..$"))
           .match(lines[1])
           .hasMatch())
       << lines[1].toStdString();
+  EXPECT_EQ(lines[2], QStringLiteral("C0401: 1 written, 0 refused"));
   const QStringList files = srcFiles(QStringLiteral("C0401"));
   ASSERT_EQ(files.size(), 1);
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^12345678_AB12345678_\\d{10}\\.xml$"))
@@ -96,6 +98,9 @@ TEST_F(DtctlRun, TheKeyTestIsAlwaysOn) {
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(srcFiles(QStringLiteral("C0401")).isEmpty());
   EXPECT_EQ(scalar(QStringLiteral("select remak from s_invuplog")), QStringLiteral("驗證失敗"));
+  // A refusal waits for a corrected record; it is no failure of the run.
+  EXPECT_TRUE(r.out.endsWith(QStringLiteral("\nC0401: 0 written, 1 refused\n")))
+      << r.out.toStdString();
 }
 
 TEST_F(DtctlRun, TheConfiguredMigVersionNamesTheDirectories) {

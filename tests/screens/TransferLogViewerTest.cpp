@@ -1,4 +1,4 @@
-// The transfer log viewer on the embedded engine: the three pages and their rows, the
+// The transfer log viewer on the embedded engine: the four pages and their rows, the
 // delete button and its password, the page kept across showings, editing in place.
 #include "DialogTestSupport.h"
 #include "screens/PasswordDialog.h"
@@ -63,10 +63,11 @@ class TransferLogViewerTest : public test::StoreDbTest {
 
 TEST_F(TransferLogViewerTest, LooksAsTheProgramHasIt) {
   EXPECT_EQ(log.windowTitle(), QStringLiteral("視窗"));
-  ASSERT_EQ(log.pages->count(), 3);
+  ASSERT_EQ(log.pages->count(), 4);
   EXPECT_EQ(log.pages->tabText(0), QStringLiteral(" 標準紀錄 "));
   EXPECT_EQ(log.pages->tabText(1), QStringLiteral(" 流水紀錄"));
   EXPECT_EQ(log.pages->tabText(2), QStringLiteral("發票紀錄"));
+  EXPECT_EQ(log.pages->tabText(3), QStringLiteral("單據紀錄"));
   EXPECT_TRUE(log.resendButton->isHidden());
   EXPECT_EQ(log.deleteButton->text(), QStringLiteral("刪 除(&D)"));
   DatasetModel& inv = log.model(TransferLogViewer::InvoicePage);
@@ -141,6 +142,40 @@ TEST_F(TransferLogViewerTest, InvoicePageShowsTheLastMonthAndDisablesDelete) {
   log.pages->setCurrentIndex(TransferLogViewer::InvoicePage);
   log.pages->setCurrentIndex(TransferLogViewer::HistoryPage);
   EXPECT_TRUE(log.deleteButton->isEnabled());
+}
+
+// Page 4: the document log, newest first, its error kinds in red; read-only, delete off.
+TEST_F(TransferLogViewerTest, DocumentPageShowsTheNewestFirstWithTheErrorKindsMarked) {
+  const struct {
+    const char* sheet;
+    const char* dir;
+    const char* remark;
+  } rows[] = {{"SA0001", "1", ""},
+              {"AB12345678", "7", "新增log失敗"},
+              {"FTP_ERR", "8", "FTP查無store目錄"},
+              {"Error", "9", "FTP連線失敗: 530 Login incorrect."}};
+  for (const auto& r : rows) {
+    state().local.execute(
+        QStringLiteral("insert into s_dtlog3 (stno,sheet,dir,trndt,remark,usrid,entdt) values "
+                       "('001',?,?,getdate(),?,'app',getdate())"),
+        {QString::fromUtf8(r.sheet), QString::fromUtf8(r.dir), QString::fromUtf8(r.remark)});
+  }
+  log.show();
+  log.pages->setCurrentIndex(TransferLogViewer::DocumentPage);
+  EXPECT_FALSE(log.deleteButton->isEnabled());
+  EXPECT_EQ(column(TransferLogViewer::DocumentPage, 1),
+            QStringList({"Error", "FTP_ERR", "AB12345678", "SA0001"}));
+  EXPECT_EQ(column(TransferLogViewer::DocumentPage, 3).first(),
+            QStringLiteral("FTP連線失敗: 530 Login incorrect."));
+  DatasetModel& doc = log.model(TransferLogViewer::DocumentPage);
+  QList<bool> marked;
+  for (int row = 0; row < doc.rowCount(); ++row) {
+    marked << doc.index(row, 3).data(Qt::ForegroundRole).isValid();
+  }
+  EXPECT_EQ(marked, (QList<bool>{true, true, true, false}));
+  EXPECT_FALSE(doc.flags(doc.index(0, 3)) & Qt::ItemIsEditable);
+  log.deleteButton->click();  // disabled: nothing asked, nothing deleted
+  EXPECT_EQ(count("s_dtlog3"), 4);
 }
 
 // The password is asked once per showing; a refused one deletes nothing. Each delete takes

@@ -68,6 +68,10 @@ void StatusRecorder::scheduleTimes(const QString& first, const QString& last) {
   log << QStringLiteral("times:%1/%2").arg(first, last);
 }
 
+void StatusRecorder::taskFailed(const QString& taskCode, const QStringList& lines) {
+  for (const QString& line : lines) failures << taskCode + QStringLiteral(": ") + line;
+}
+
 QStringList StatusRecorder::labelTexts(Label label) const {
   QStringList out;
   for (const LabelChange& c : labels) {

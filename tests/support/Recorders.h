@@ -56,6 +56,7 @@ class StatusRecorder : public state::StatusOutput {
   void taskQueueChanged(const QStringList& queue) override;
   void schedulerButton(const QString& caption, ButtonKind kind) override;
   void scheduleTimes(const QString& startTime, const QString& lastTickTime) override;
+  void taskFailed(const QString& taskCode, const QStringList& failures) override;
 
   // Label changes of one label, as "text/colour" lines ("連線正常/green").
   QStringList labelTexts(Label label) const;
@@ -68,6 +69,8 @@ class StatusRecorder : public state::StatusOutput {
   ButtonKind buttonKind = ButtonKind::Cancel;
   QString startTime, lastTickTime;
   QStringList log;
+  // "<code>: <line>" per failure a task reported; kept out of `log`.
+  QStringList failures;
 };
 
 QString colourName(state::StatusOutput::Colour colour);

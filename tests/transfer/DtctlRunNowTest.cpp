@@ -83,9 +83,16 @@ TEST_F(DtctlRunNow, RunsTheTaskThenTransfersTheRequestedSlip) {
   const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_GE(lines.size(), 3) << r.out.toStdString();
   EXPECT_EQ(lines.first(), QStringLiteral("INVC0501 處理中..."));
-  EXPECT_EQ(lines[lines.size() - 2], QStringLiteral(" 資料傳送中...."));
-  EXPECT_EQ(lines.last(), QStringLiteral("銷貨單　SA0001 資料傳送完成.... "));
-  EXPECT_TRUE(r.err.contains(QStringLiteral("程式已執行完成 !")));
+  // The transfer's texts, the run-now's closing message (no error: on stdout), the summary.
+  const qsizetype sending = lines.indexOf(QStringLiteral(" 資料傳送中...."));
+  ASSERT_GE(sending, 1) << r.out.toStdString();
+  ASSERT_GE(lines.size(), sending + 4) << r.out.toStdString();
+  EXPECT_EQ(lines[sending + 1], QStringLiteral("銷貨單　SA0001 資料傳送完成.... "));
+  EXPECT_EQ(lines[sending + 2], QStringLiteral("程式已執行完成 !"));
+  EXPECT_TRUE(lines.last().startsWith(QStringLiteral("C0501: ")) ||
+              lines.last() == QStringLiteral("INVC0501: nothing written"))
+      << r.out.toStdString();
+  EXPECT_FALSE(r.err.contains(QStringLiteral("程式已執行完成 !")));
   EXPECT_EQ(requests(), 0);
   EXPECT_EQ(count(QStringLiteral("remote.db"), QStringLiteral("select count(*) from p_salsth")), 1);
   EXPECT_EQ(count(QStringLiteral("remote.db"), QStringLiteral("select count(*) from p_salstd")), 2);

@@ -61,11 +61,14 @@ TEST(DtctlUpload, RunsTheUploadOfTheConfiguredStore) {
   EXPECT_EQ(server.fileBytes(QStringLiteral("store/C0401/SRC/") + name),
             QByteArray("<Invoice>\r\n</Invoice>\r\n"));
   const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  // The runner's own text, then the task's two.
-  ASSERT_EQ(lines.size(), 3) << out.toStdString();
+  // The runner's own text, then the task's two, then the summary per type and in total.
+  ASSERT_EQ(lines.size(), 5) << out.toStdString();
   EXPECT_EQ(lines.at(0), QStringLiteral("INVUPLOAD 處理中..."));
   EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral(" 電子發票上傳至加值中心..")));
-  EXPECT_TRUE(lines.at(2).endsWith(QStringLiteral("上傳..") + name));
+  EXPECT_TRUE(lines.at(2).endsWith(QStringLiteral(" C0401 1/1 上傳..") + name))
+      << out.toStdString();
+  EXPECT_EQ(lines.at(3), QStringLiteral("C0401: 1 sent, 0 left"));
+  EXPECT_EQ(lines.at(4), QStringLiteral("INVUPLOAD: 1 sent, 0 left"));
   // Archived under the day the process started, by the server's clock.
   const QStringList days =
       QDir(root + QStringLiteral("/C0401/BAK")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);

@@ -248,22 +248,36 @@ TEST_F(UploadFaultTest, FailedConnectionLogsOneRowWithoutThePassword) {
   struct Case {
     const char* name;
     std::function<void()> arrange;
+    QString remark;  // the row's remark starts with it: what the server or the network said
   };
+  const QByteArray echoed = "530 Password " + m_server.password().toUtf8() + " is wrong.\r\n";
   const Case cases[] = {
       {"login refused",
-       [&] { m_server.reply(QStringLiteral("PASS"), {}, "530 Login incorrect.\r\n", 1); }},
-      {"greeting refused", [&] { m_server.setGreeting("421 Too many users.\r\n"); }},
+       [&] { m_server.reply(QStringLiteral("PASS"), {}, "530 Login incorrect.\r\n", 1); },
+       QStringLiteral("FTP連線失敗: FTP 登入失敗: 530 Login incorrect.")},
+      {"reply echoes the password", [&] { m_server.reply(QStringLiteral("PASS"), {}, echoed, 1); },
+       QStringLiteral("FTP連線失敗: FTP 登入失敗: 530 Password **** is wrong.")},
+      {"greeting refused", [&] { m_server.setGreeting("421 Too many users.\r\n"); },
+       QStringLiteral("FTP連線失敗: ")},
       {"greeting too long",
-       [&] { m_server.setGreeting(QByteArray("220-Welcome\r\n").repeated(200) + "220 Hi\r\n"); }},
-      {"greeting never ends", [&] { m_server.setGreeting("220-More\r\n", FtpFault::Flood); }},
-      {"nobody listening", [&] { m_app.settings.eFTPPort = nobody; }},
+       [&] { m_server.setGreeting(QByteArray("220-Welcome\r\n").repeated(200) + "220 Hi\r\n"); },
+       QStringLiteral("FTP連線失敗: FTP 伺服器回應")},
+      {"greeting never ends", [&] { m_server.setGreeting("220-More\r\n", FtpFault::Flood); },
+       QStringLiteral("FTP連線失敗: FTP 伺服器回應")},
+      {"nobody listening", [&] { m_app.settings.eFTPPort = nobody; },
+       QStringLiteral("FTP連線失敗: 無法連線 FTP 伺服器 127.0.0.1:%1").arg(nobody)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.arrange();
     const QString name = addWaiting(QStringLiteral("C0401"), QStringLiteral("AB00000001"));
     EXPECT_FALSE(runRaises());
-    EXPECT_EQ(documentLog(), QStringList{"001|Error|9|FTP連線失敗"});
+    const QStringList rows = documentLog();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows.first().startsWith(QStringLiteral("001|Error|9|") + c.remark))
+        << rows.first().toStdString();
+    // Cut to the column's width.
+    EXPECT_LE(rows.first().size() - QStringLiteral("001|Error|9|").size(), 60);
     EXPECT_TRUE(uploadLog().isEmpty());
     EXPECT_TRUE(statusRows().isEmpty());
     EXPECT_EQ(waiting(QStringLiteral("C0401")), QStringList{name});

@@ -64,11 +64,11 @@ TEST_F(UploadServerTest, SendsConfirmedFilesArchivesThemAndKeepsTheStatusRow) {
   // The clock moved a minute after the start text and after each of the four file texts.
   EXPECT_EQ(statusTime(QStringLiteral("trndt")), before.addSecs(60 - 5 * 60));
   EXPECT_EQ(statusTime(QStringLiteral("enddt")), before.addSecs(5 * 60));
-  EXPECT_EQ(
-      m_status.activities,
-      (QStringList{" 2017/02/03 14:05 電子發票上傳至加值中心..", " 2017/02/03 14:06:09上傳.." + a,
-                   " 2017/02/03 14:07:09上傳.." + b, " 2017/02/03 14:08:09上傳.." + unconfirmed,
-                   " 2017/02/03 14:09:09上傳.." + d}));
+  EXPECT_EQ(m_status.activities, (QStringList{" 2017/02/03 14:05 電子發票上傳至加值中心..",
+                                              " 2017/02/03 14:06:09 C0401 1/3 上傳.." + a,
+                                              " 2017/02/03 14:07:09 C0401 2/3 上傳.." + b,
+                                              " 2017/02/03 14:08:09 C0401 3/3 上傳.." + unconfirmed,
+                                              " 2017/02/03 14:09:09 D0401 1/1 上傳.." + d}));
   EXPECT_FALSE(m_upload.client().isConnected());
 }
 
