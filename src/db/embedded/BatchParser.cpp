@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/embedded/SqlNode.h"
+#include "db/embedded/SyntaxError.h"
 
 namespace dt::db::embedded {
 
@@ -89,10 +90,12 @@ class Parser {
       s.kind = first.is("commit") ? BatchStatement::Kind::Commit : BatchStatement::Kind::Rollback;
       s.end = m_pos + 1;
       if (at("tran", 1) || at("transaction", 1) || at("work", 1)) ++s.end;
-    } else if (first.kind == TokenKind::Word) {
+    } else if (startsStatement(first)) {
+      // A statement of T-SQL that the engine does not run (EXEC, TRUNCATE, ...).
       unsupported(first.text.toUpper());
     } else {
-      throw DbError(QStringLiteral("Incorrect syntax near '%1'.").arg(first.text), 102);
+      // A word that starts no statement is a typo ("selct"), as SQL Server reads it.
+      throw incorrectSyntaxNear(first);
     }
     m_pos = s.end;
     return s;

@@ -5,10 +5,12 @@
 #include "db/embedded/EngineClock.h"
 #include "db/embedded/ErrorMapper.h"
 #include "db/embedded/SchemaCache.h"
+#include "db/embedded/SyntaxError.h"
 #include "db/embedded/TsqlNumbers.h"
 #include "db/embedded/TsqlTokenizer.h"
 
 #include <QDeadlineTimer>
+#include <cstring>
 
 namespace dt::db::embedded {
 
@@ -178,6 +180,10 @@ BatchRunner::Prepared& BatchRunner::prepare(const std::vector<Token>& tokens, si
   const int rc = sqlite3_prepare_v3(m_db, sql.constData(), static_cast<int>(sql.size()),
                                     SQLITE_PREPARE_PERSISTENT, &prepared->stmt, nullptr);
   if (rc != SQLITE_OK) {
+    // A statement that stops where more must follow ("select * from") fails near its last
+    // word, as on SQL Server, instead of with SQLite's "incomplete input".
+    if (end > begin && std::strcmp(sqlite3_errmsg(m_db), "incomplete input") == 0)
+      throw incorrectSyntaxNear(tokens[end - 1]);
     throw ErrorMapper::fromSqlite(m_db, rc, actionOf(prepared->query.kind), &m_schema);
   }
   const int count = sqlite3_column_count(prepared->stmt);

@@ -2,6 +2,9 @@
 
 #include "db/DbError.h"
 #include "db/embedded/SchemaCache.h"
+#include "db/embedded/SyntaxError.h"
+
+#include <algorithm>
 
 namespace dt::db::embedded {
 
@@ -10,6 +13,21 @@ namespace {
 using B = SqlNodeBuilder;
 constexpr size_t npos = static_cast<size_t>(-1);
 
+// The syntax error at node i of the statement, or at its last node when the statement ends
+// before i, as SQL Server names the word after which more was expected.
+DbError syntaxErrorAt(const NodeList& list, size_t i) {
+  if (list.empty()) return DbError(QStringLiteral("The statement is empty"));
+  return incorrectSyntaxNear(list[std::min(i, list.size() - 1)].token);
+}
+
+// A statement that goes on with a plain name where a keyword must stand (or ends early) is
+// a typo; anything else there is a form the engine does not translate.
+[[noreturn]] void wrongOrUnsupported(const NodeList& list, size_t i, const QString& form) {
+  if (i >= list.size() || (list[i].isName() && !B::isKeyword(list[i])))
+    throw syntaxErrorAt(list, i);
+  SqlWriter::unsupported(form);
+}
+
 bool isDbo(const SqlNode& node) {
   return node.isName() && node.token.text.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0;
 }
@@ -17,11 +35,7 @@ bool isDbo(const SqlNode& node) {
 // Reads "[dbo.]name" at i; returns the index after it.
 size_t readName(const NodeList& list, size_t i, QString& name) {
   if (i + 2 < list.size() && isDbo(list[i]) && list[i + 1].isSymbol(".")) i += 2;
-  if (i >= list.size() || !list[i].isName() || B::isKeyword(list[i])) {
-    throw DbError(QStringLiteral("Incorrect syntax near '%1'.")
-                      .arg(i < list.size() ? list[i].token.text : QString()),
-                  102);
-  }
+  if (i >= list.size() || !list[i].isName() || B::isKeyword(list[i])) throw syntaxErrorAt(list, i);
   name = list[i].token.text;
   return i + 1;
 }
@@ -208,7 +222,7 @@ void QueryTranslator::translateInsert(const NodeList& nodes, SqlWriter& writer,
   }
   if (i >= nodes.size() ||
       !(nodes[i].is("values") || nodes[i].is("select") || nodes[i].is("default"))) {
-    SqlWriter::unsupported(QStringLiteral("this form of INSERT"));
+    wrongOrUnsupported(nodes, i, QStringLiteral("this form of INSERT"));
   }
   writer.text(QStringLiteral("INSERT INTO ") + SqlWriter::quote(table ? table->name : out.table));
   if (!columns.isEmpty())
@@ -222,7 +236,7 @@ void QueryTranslator::translateUpdate(const NodeList& nodes, SqlWriter& writer,
   QString target;
   const size_t set = readName(nodes, 1, target);
   if (set >= nodes.size() || !nodes[set].is("set"))
-    SqlWriter::unsupported(QStringLiteral("this form of UPDATE"));
+    wrongOrUnsupported(nodes, set, QStringLiteral("this form of UPDATE"));
   const size_t from = findWord(nodes, "from", set);
   const size_t where = findWord(nodes, "where", from == npos ? set : from);
   const size_t setEnd = from != npos ? from : (where != npos ? where : nodes.size());
@@ -302,7 +316,7 @@ void QueryTranslator::translateDelete(const NodeList& nodes, SqlWriter& writer,
     return;
   }
   if (i < nodes.size() && !nodes[i].is("where"))
-    SqlWriter::unsupported(QStringLiteral("this form of DELETE"));
+    wrongOrUnsupported(nodes, i, QStringLiteral("this form of DELETE"));
   const TableSchema* schema = m_schema.find(target);
   out.table = schema ? schema->name : target;
   writer.text(QStringLiteral("DELETE FROM ") + SqlWriter::quote(out.table));
