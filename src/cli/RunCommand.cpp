@@ -5,6 +5,7 @@
 #include "clock/SystemClockSetter.h"
 #include "scheduler/ErrorBox.h"
 #include "scheduler/StoreLease.h"
+#include "scheduler/TaskCodes.h"
 #include "scheduler/TaskRegistry.h"
 #include "scheduler/TaskRunner.h"
 #include "startup/StandardTasks.h"
@@ -169,7 +170,8 @@ int runTask(CliContext& context, const QStringList& args) {
   scheduler::TaskRegistry registry;
   startup::registerStandardTasks(registry, clock.get());
   if (!registry.contains(o.code)) {
-    context.fail(QStringLiteral("run: unknown task code: ") + o.code);
+    context.fail(QStringLiteral("run: unknown task code: %1; the task codes are %2")
+                     .arg(o.code, scheduler::standardTaskCodes().join(QStringLiteral(", "))));
     return kExitUsage;
   }
   StatusLines status(context.out(), context.err());

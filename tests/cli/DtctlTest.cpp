@@ -151,4 +151,74 @@ TEST_F(Dtctl, SchemaCreatesTheProgramsTablesOnce) {
   EXPECT_EQ(r.out, QStringLiteral("schema: 0 statement(s) run\n"));
 }
 
+// --config may stand before or after the command name, with the same meaning: every
+// command reads the file named there (a missing one is named in its error), never dt's own.
+TEST_F(Dtctl, ConfigOptionAfterTheCommandNameNamesTheFileAsBefore) {
+  const QString missing = m_dir.filePath(QStringLiteral("other.ini"));
+  const QString config = QStringLiteral("--config");
+  const QStringList commands[] = {
+      {QStringLiteral("sql"), config, missing, QStringLiteral("-Q"), QStringLiteral("select 1")},
+      {QStringLiteral("sql"), QStringLiteral("-Q"), QStringLiteral("select 1"),
+       QStringLiteral("--config=") + missing},
+      {QStringLiteral("schema"), config, missing},
+      {QStringLiteral("run"), config, missing, QStringLiteral("INVC0401")},
+      {QStringLiteral("serve"), config, missing, QStringLiteral("--for"), QStringLiteral("1")},
+  };
+  for (const QStringList& args : commands) {
+    SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+    const Outcome r = dtctl(args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("configuration file not found: ") + missing))
+        << r.err.toStdString();
+  }
+  const Outcome works = dtctl({QStringLiteral("sql"), QStringLiteral("-Q"),
+                               QStringLiteral("select 1 as one"), config, m_config});
+  EXPECT_EQ(works.exitCode, 0) << works.err.toStdString();
+  EXPECT_EQ(works.out, QStringLiteral("one\n1\n"));
+  // The text of -Q is the batch (here a comment), even when it reads like the option.
+  const Outcome text =
+      dtctl({config, m_config, QStringLiteral("sql"), QStringLiteral("-Q"), config});
+  EXPECT_EQ(text.exitCode, 1);
+  EXPECT_FALSE(text.err.contains(QStringLiteral("other.ini"))) << text.err.toStdString();
+  EXPECT_TRUE(text.err.contains(QStringLiteral("The batch holds no statement")))
+      << text.err.toStdString();
+}
+
+TEST_F(Dtctl, ConfigOptionGivenTwiceIsAUsageError) {
+  const QString config = QStringLiteral("--config");
+  const QStringList commands[] = {
+      {config, m_config, QStringLiteral("schema"), config, m_config},
+      {QStringLiteral("schema"), config, m_config, QStringLiteral("--config=") + m_config},
+      {config, m_config, QStringLiteral("run"), config, m_config, QStringLiteral("INVC0401")},
+  };
+  for (const QStringList& args : commands) {
+    SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+    const Outcome r = dtctl(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("dtctl: --config given twice\n")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+  }
+  const Outcome noFile = dtctl({QStringLiteral("schema"), config});
+  EXPECT_EQ(noFile.exitCode, 2);
+  EXPECT_TRUE(noFile.err.startsWith(QStringLiteral("dtctl: --config needs a file name\n")))
+      << noFile.err.toStdString();
+  EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("local.db"))));
+}
+
+// A task code that has no routine is refused with the codes that have one, exact spelling.
+TEST_F(Dtctl, AnUnknownTaskCodeListsTheKnownOnes) {
+  for (const QString& code :
+       {QStringLiteral("FOO"), QStringLiteral("invc0401"), QStringLiteral("INVC0401 ")}) {
+    SCOPED_TRACE(code.toStdString());
+    const Outcome r = dtctl({QStringLiteral("--config"), m_config, QStringLiteral("run"), code});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.toStdString(),
+              (QStringLiteral("dtctl: run: unknown task code: ") + code +
+               QStringLiteral("; the task codes are INVC0401, INVC0501, INVC0701, INVD0401, "
+                              "INVD0501, INVUPLOAD\n"))
+                  .toStdString());
+  }
+}
+
 }  // namespace
