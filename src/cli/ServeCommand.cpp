@@ -187,6 +187,7 @@ Command serveCommand() {
           "stdout as one line: 'yyyy-mm-dd hh:mm:ss ' and the text, the window's labels after\n"
           "a name ('store database: ', 'scheduler: '). Under systemd (JOURNAL_STREAM set) a\n"
           "line starts with its priority instead: <3> error, <4> warning, <6> the rest.\n"
+          "Each failure a task logged is an error line, 'INVC0401 failed: ' and the failure.\n"
           "Questions are answered No. A clock the system refuses to set is said once.\n"
           "\n"
           "SIGINT or SIGTERM stops it after the work at hand (the runner finishes its tick;\n"

@@ -32,4 +32,10 @@ void ServeStatusOutput::scheduleTimes(const QString& startTime, const QString& l
   m_log.line(QStringLiteral("schedule: started %1, %2").arg(startTime, lastTick));
 }
 
+void ServeStatusOutput::taskFailed(const QString& taskCode, const QStringList& failures) {
+  for (const QString& failure : failures) {
+    m_log.line(taskCode + QStringLiteral(" failed: ") + failure, ServeLog::Priority::Error);
+  }
+}
+
 }  // namespace dt::cli

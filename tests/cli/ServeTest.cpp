@@ -204,4 +204,34 @@ TEST_F(Serve, WrongArgumentsExitWithTwoAndHelpExplainsTheOptions) {
   EXPECT_TRUE(m_out.contains(QStringLiteral("--no-clock")));
 }
 
+// Each failure a task logged is an error line of its own, under the journal with the error
+// priority. The clock runs sixty times as fast, so the first schedule tick (one minute) and
+// the runner follow within a second or two.
+TEST_F(Serve, EachFailureATaskLoggedIsAnErrorLine) {
+  writeConfig(
+      "STNO=001\r\nMACID=01\r\nSVR1=sqlite\r\nDBNM1=remote.db\r\nSVR2=sqlite\r\n"
+      "DBNM2=local.db\r\nOUTimer=1\r\nSetClock=N\r\neInvPath=" +
+      m_dir.filePath(QStringLiteral("no-such-folder")).toUtf8() + "\r\n");
+  ASSERT_EQ(run({QStringLiteral("schema")}).exitCode(), 0);
+  ASSERT_EQ(sql(QStringLiteral(
+                "insert into m_sysauto2 (macid,stno,prgnm,seq,btime,etime,act,w0,w1,w2,w3,w4,"
+                "w5,w6) values ('01','001','INVD0401',1,'0000','2359','1',1,1,1,1,1,1,1)")),
+            QString());
+  m_env.insert(QStringLiteral("JOURNAL_STREAM"), QStringLiteral("8:12345"));
+  QProcess p;
+  start(p, {QStringLiteral("serve"), QStringLiteral("--for"), QStringLiteral("240")},
+        QStringLiteral("2017-02-03 07:58:20 x60"));
+  ASSERT_TRUE(p.waitForFinished(kGuardMs));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QString output = QString::fromUtf8(p.readAllStandardOutput());
+  const QStringList failures =
+      output.split(QLatin1Char('\n')).filter(QStringLiteral("INVD0401 failed: "));
+  ASSERT_FALSE(failures.isEmpty()) << output.toStdString();
+  for (const QString& line : failures) {
+    EXPECT_TRUE(line.startsWith(
+        QStringLiteral("<3>INVD0401 failed: s_dtlog3 dir 9, Error: 找不到電子發票產檔目錄")))
+        << line.toStdString();
+  }
+}
+
 }  // namespace
