@@ -202,8 +202,9 @@ TEST_F(MainWindowBehaviourTest, LongNamesAreShortenedInTheMiddleWithTheWholeName
   window.state().settings.dbnm1 = QStringLiteral("hq");
   window.state().settings.svr2 = QStringLiteral("sqlite");
   window.state().settings.dbnm2 = longName;
-  window.show();
+  // Filled before the window is first shown, as at start-up.
   window.refreshView();
+  window.show();
   const MainPanels& p = window.panels();
 
   QLabel* database = p.localDatabase;
