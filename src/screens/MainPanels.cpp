@@ -30,10 +30,13 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y, const QString&
   return l;
 }
 
-// A label whose caption is a value (server, database, status): wide enough for the value.
-QLabel* valueLabel(QWidget* parent, const QString& name, int x, int y, int width,
-                   const QColor& colour) {
-  auto* l = label(parent, QString(), x, y, name);
+// A label whose caption is a value (server, database, status), of a fixed width.
+template <typename Label = QLabel>
+Label* valueLabel(QWidget* parent, const QString& name, int x, int y, int width,
+                  const QColor& colour) {
+  auto* l = new Label(parent);
+  l->setObjectName(name);
+  l->move(x, y);
   l->resize(width, l->fontMetrics().height() + 2);
   QPalette p = l->palette();
   p.setColor(QPalette::WindowText, colour);
@@ -110,9 +113,9 @@ void MainPanels::buildConnectionRows() {
   struct Row {
     int top;
     const char* serverCaption;
-    QLabel** server;
+    ElidedLabel** server;
     const char* serverName;
-    QLabel** database;
+    ElidedLabel** database;
     const char* databaseName;
     QLabel** status;
     const char* statusName;
@@ -125,9 +128,9 @@ void MainPanels::buildConnectionRows() {
   };
   for (const Row& r : rows) {
     label(settingsPanel, QString::fromUtf8(r.serverCaption), 10, r.top);
-    *r.server = valueLabel(settingsPanel, r.serverName, 78, r.top, 120, kBlue);
+    *r.server = valueLabel<ElidedLabel>(settingsPanel, r.serverName, 78, r.top, 120, kBlue);
     label(settingsPanel, QStringLiteral("資料庫名稱:"), 205, r.top);
-    *r.database = valueLabel(settingsPanel, r.databaseName, 273, r.top, 120, kBlue);
+    *r.database = valueLabel<ElidedLabel>(settingsPanel, r.databaseName, 273, r.top, 120, kBlue);
     *r.status = valueLabel(settingsPanel, r.statusName, 416, r.top, 140, kMaroon);
     (*r.status)->setText(QStringLiteral("尚未連線"));
   }

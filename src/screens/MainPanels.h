@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/ElidedLabel.h"
+
 #include <QFont>
 #include <QString>
 #include <array>
@@ -42,11 +44,12 @@ class MainPanels {
   QLabel* titleLabel = nullptr;
   // Settings panel.
   QFrame* settingsPanel = nullptr;
-  QLabel* remoteServer = nullptr;
-  QLabel* remoteDatabase = nullptr;
+  // The server and database names, shortened in the middle when too wide.
+  ElidedLabel* remoteServer = nullptr;
+  ElidedLabel* remoteDatabase = nullptr;
   QLabel* remoteStatus = nullptr;
-  QLabel* localServer = nullptr;
-  QLabel* localDatabase = nullptr;
+  ElidedLabel* localServer = nullptr;
+  ElidedLabel* localDatabase = nullptr;
   QLabel* localStatus = nullptr;
   QComboBox* taskTypeBox = nullptr;
   QComboBox* dataItemBox = nullptr;

@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "screens/CentreOnScreen.h"
+#include "screens/ElidedLabel.h"
 #include "screens/Glyphs.h"
 #include "screens/ScheduleEditorView.h"
 
@@ -37,6 +38,12 @@ QColor colourOf(state::StatusOutput::Colour colour) {
 void setIfChanged(QLabel* label, const QString& text) {
   if (label->text() != text) {
     label->setText(text);
+  }
+}
+
+void setIfChanged(ElidedLabel* label, const QString& text) {
+  if (label->fullText() != text) {
+    label->setFullText(text);
   }
 }
 

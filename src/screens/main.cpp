@@ -3,6 +3,7 @@
 #include "screens/Dialogs.h"
 #include "screens/MainWindow.h"
 #include "screens/MessageBoxChannel.h"
+#include "screens/QtTranslations.h"
 
 #include <QApplication>
 
@@ -11,6 +12,9 @@ int main(int argc, char* argv[]) {
   // The window spends its life hidden in the notification area; closing a message box then
   // must not end the program. Only closing the main window does.
   app.setQuitOnLastWindowClosed(false);
+  // Qt's own buttons (Yes, No, OK, Cancel) speak the program's language; without the file they
+  // stay in English and the program runs on.
+  dt::screens::installQtTranslations();
 
   dt::screens::MessageBoxChannel op;
   dt::screens::MainWindow window(op);

@@ -194,6 +194,47 @@ TEST_F(MainWindowBehaviourTest, RefreshCopiesSettingsQueueAndTimesFromTheState) 
   EXPECT_EQ(window.panels().startTime->text(), "09:00");
 }
 
+// A server or database name wider than its label shows its beginning and its end with "…"
+// between them and the whole name as the tooltip; a wider label shows more of it again.
+TEST_F(MainWindowBehaviourTest, LongNamesAreShortenedInTheMiddleWithTheWholeNameAsTooltip) {
+  const QString longName = QStringLiteral("STORE_A001_POS_DATABASE_2017_ARCHIVE_EINVOICE.db");
+  window.state().settings.svr1 = QStringLiteral("HQ-SQL01\\SQLEXPRESS_HEADOFFICE_TAIPEI");
+  window.state().settings.dbnm1 = QStringLiteral("hq");
+  window.state().settings.svr2 = QStringLiteral("sqlite");
+  window.state().settings.dbnm2 = longName;
+  // Filled before the window is first shown, as at start-up.
+  window.refreshView();
+  window.show();
+  const MainPanels& p = window.panels();
+
+  QLabel* database = p.localDatabase;
+  const QString shown = database->text();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("STORE"))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral(".db"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  EXPECT_LE(database->fontMetrics().horizontalAdvance(shown), database->contentsRect().width());
+  EXPECT_EQ(database->toolTip(), longName);
+  EXPECT_TRUE(p.remoteServer->text().contains(QChar(0x2026)));
+  EXPECT_EQ(p.remoteServer->toolTip(), window.state().settings.svr1);
+  // Names that fit are shown whole, without a tooltip.
+  EXPECT_EQ(p.remoteDatabase->text(), QStringLiteral("hq"));
+  EXPECT_EQ(p.remoteDatabase->toolTip(), QString());
+
+  database->resize(database->fontMetrics().horizontalAdvance(longName) + 10, database->height());
+  EXPECT_EQ(database->text(), longName);
+  EXPECT_EQ(database->toolTip(), QString());
+  database->resize(60, database->height());
+  EXPECT_TRUE(database->text().contains(QChar(0x2026)));
+  EXPECT_LT(database->text().size(), shown.size());
+  EXPECT_EQ(database->toolTip(), longName);
+
+  // A shorter name later replaces the shortened one whole.
+  window.state().settings.dbnm2 = QStringLiteral("store.db");
+  window.refreshView();
+  EXPECT_EQ(database->text(), QStringLiteral("store.db"));
+  EXPECT_EQ(database->toolTip(), QString());
+}
+
 TEST_F(MainWindowBehaviourTest, TypingIntoTheTimerFieldIsTheScheduleValue) {
   window.show();
   QLineEdit* field = window.panels().timerField;

@@ -4,6 +4,7 @@
 #include "screens/PasswordDialog.h"
 #include "screens/TransferLogViewer.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -63,6 +64,7 @@ class TransferLogViewerTest : public test::StoreDbTest {
 
 TEST_F(TransferLogViewerTest, LooksAsTheProgramHasIt) {
   EXPECT_EQ(log.windowTitle(), QStringLiteral("視窗"));
+  EXPECT_EQ(log.title->text(), QStringLiteral("傳輸紀錄"));
   ASSERT_EQ(log.pages->count(), 4);
   EXPECT_EQ(log.pages->tabText(0), QStringLiteral(" 標準紀錄 "));
   EXPECT_EQ(log.pages->tabText(1), QStringLiteral(" 流水紀錄"));
