@@ -111,6 +111,9 @@ void SettingsGrid::showPage(config::Page page, const config::IniFile& ini) {
     setCellWidget(row, 1, editor);
     m_kinds.push_back(setting->row.editor);
   }
+  // The caption column is as wide as its longest caption, whatever the screen's font.
+  resizeColumnToContents(0);
+  setColumnWidth(0, qMax(columnWidth(0), 160));
 }
 
 QWidget* SettingsGrid::makeEditor(config::Editor kind, const QString& stored) {

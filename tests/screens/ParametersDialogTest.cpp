@@ -437,5 +437,35 @@ TEST_F(ParametersDialogTest, RefusedRowsAreNamedByTheirCaption) {
   }
 }
 
+// No caption is cut off: each fits its column with room for the cell's margins, and the
+// page names fit the page list. With DT_PARAMETERS_PICTURE set, the pages are saved there
+// as PNG pictures (one per page, the page's number before the suffix).
+TEST_F(ParametersDialogTest, CaptionsAndPageNamesFitTheirColumns) {
+  writeConfig("[DT]\r\nSTNO=001\r\neInvType=07\r\neMIG=3.1\r\neFTPPort=21\r\n");
+  parm.show();
+  const QFontMetrics list(parm.pageList->font());
+  for (int entry = 0; entry < parm.pageList->count(); ++entry) {
+    const QString name = parm.pageList->item(entry)->text();
+    EXPECT_LE(list.horizontalAdvance(name) + 16, parm.pageList->viewport()->width())
+        << name.toStdString();
+  }
+  const QString picture = qEnvironmentVariable("DT_PARAMETERS_PICTURE");
+  for (const config::Page page :
+       {config::Page::Parameters, config::Page::EInvoice, config::Page::Connection}) {
+    parm.choosePage(page);
+    const QFontMetrics metrics(parm.grid->font());
+    for (const QString& key : parm.grid->keys()) {
+      const QString caption = parm.grid->captionOf(key);
+      EXPECT_LE(metrics.horizontalAdvance(caption) + 12, parm.grid->columnWidth(0))
+          << caption.toStdString();
+    }
+    if (!picture.isEmpty()) {
+      QString file = picture;
+      file.insert(file.lastIndexOf(QLatin1Char('.')), QString::number(static_cast<int>(page)));
+      EXPECT_TRUE(parm.grab().save(file));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dt::screens
