@@ -4,10 +4,13 @@
 #include "config/ConfigError.h"
 #include "config/ConfigPath.h"
 #include "config/IniFile.h"
+#include "config/SettingsReader.h"
 #include "config/SettingsTable.h"
 #include "config/WholeNumber.h"
 
+#include <QFileInfo>
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace dt::config {
@@ -28,11 +31,42 @@ QString versionToWrite(const Setting& setting, const QString& row, const QString
   return version;
 }
 
+// The name a refusal gives a row: its caption, as the operator sees it in the dialog.
+QString fieldName(const Setting& setting) { return QString::fromUtf8(setting.row.caption); }
+
+// A number row: one outside its range is refused before it is written (the next start would
+// stop on it); text that is no number is written first, as the program always did.
+void saveNumber(const Setting& setting, const QString& row, Settings& running,
+                const std::function<QString(const QString&)>& put) {
+  const std::optional<NumberRange> range = numberRange(setting.reading);
+  if (common::parseWholeNumber(row)) wholeNumberSetting(row, fieldName(setting), range);
+  put(row);
+  // An empty row is 0 in the running program until the next start reads the default.
+  running.*std::get<int Settings::*>(setting.member) =
+      row.isEmpty() ? 0 : wholeNumberSetting(row, fieldName(setting), range);
+}
+
+// A row the next start must be able to read: a number is checked before it is written.
+void saveChecked(const Setting& setting, const QString& row, Settings& running,
+                 const std::function<QString(const QString&)>& put) {
+  if (std::holds_alternative<int Settings::*>(setting.member) && !row.isEmpty()) {
+    wholeNumberSetting(row, fieldName(setting), numberRange(setting.reading));
+  }
+  readKey(setting, put(row), running);
+}
+
+// A folder row: a folder that is not there is refused before it is written, so the export
+// does not find out at night.
+void checkFolder(const Setting& setting, const QString& row) {
+  if (row.isEmpty() || QFileInfo(row).isDir()) return;
+  throw ConfigError(QStringLiteral("%1 的資料夾 '%2' 不存在").arg(fieldName(setting), row));
+}
+
 // Puts one row of a page into `keys` by its writer and updates its running value. False
 // when the save of the page ends here without an error (an empty e-invoice type).
 bool saveRow(IniFile::KeyValues& keys, const Setting& setting, const QString& row,
              Settings& running) {
-  const auto put = [&](const QString& value) {
+  const std::function<QString(const QString&)> put = [&](const QString& value) {
     keys.append({setting.key, value});
     return value;
   };
@@ -40,17 +74,12 @@ bool saveRow(IniFile::KeyValues& keys, const Setting& setting, const QString& ro
     case Writing::Flag:
       running.*std::get<bool Settings::*>(setting.member) = put(row) == QStringLiteral("Y");
       break;
-    case Writing::Number: {
-      // A number outside its range is refused before it is written (the next start would
-      // stop on it); text that is no number is written first, as the program always did.
-      const std::optional<NumberRange> range = numberRange(setting.reading);
-      if (common::parseWholeNumber(row)) wholeNumberSetting(row, setting.key, range);
-      put(row);
-      // An empty row is 0 in the running program until the next start reads the default.
-      running.*std::get<int Settings::*>(setting.member) =
-          row.isEmpty() ? 0 : wholeNumberSetting(row, setting.key, range);
+    case Writing::Number:
+      saveNumber(setting, row, running, put);
       break;
-    }
+    case Writing::Checked:
+      saveChecked(setting, row, running, put);
+      break;
     case Writing::TypeCode: {
       const qsizetype colon = row.indexOf(QLatin1Char(':'));
       const QString code = put(colon < 0 ? QString() : row.left(colon));
@@ -65,6 +94,14 @@ bool saveRow(IniFile::KeyValues& keys, const Setting& setting, const QString& ro
       running.*member = put(versionToWrite(setting, row, Settings().*member));
       break;
     }
+    case Writing::NewPassword:
+      // Left empty, the password stays what it is.
+      if (!row.isEmpty()) running.*std::get<QString Settings::*>(setting.member) = put(row);
+      break;
+    case Writing::Folder:
+      checkFolder(setting, row);
+      running.*std::get<QString Settings::*>(setting.member) = put(row);
+      break;
     case Writing::Text:
       running.*std::get<QString Settings::*>(setting.member) = put(row);
       break;

@@ -54,16 +54,23 @@ constexpr std::optional<NumberRange> numberRange(Reading reading) {
 // How the parameters dialog writes a key from the trimmed text of its row, and what the
 // running program then holds.
 enum class Writing {
-  None,      // no row in the dialog
-  Text,      // the row text, and runs as written
-  Flag,      // the row text; runs on for exactly "Y"
-  Number,    // the row text; runs as its number, 0 for an empty row; a row that is no
-             // whole number is written, then raises ConfigError; a number outside the
-             // reading's range raises ConfigError before anything is written
-  TypeCode,  // the text before the row's first colon; without a colon the empty text is
-             // written, the running value stays and the rest of the page is not saved
-  Version,   // an empty row writes the default; 3.1 and 4.1 are written; anything else
-             // raises ConfigError before anything is written
+  None,         // no row in the dialog
+  Text,         // the row text, and runs as written
+  Flag,         // the row text; runs on for exactly "Y"
+  Number,       // the row text; runs as its number, 0 for an empty row; a row that is no
+                // whole number is written, then raises ConfigError; a number outside the
+                // reading's range raises ConfigError before anything is written
+  TypeCode,     // the text before the row's first colon; without a colon the empty text is
+                // written, the running value stays and the rest of the page is not saved
+  Version,      // an empty row writes the default; 3.1 and 4.1 are written; anything else
+                // raises ConfigError before anything is written
+  Checked,      // the row text, when the start-up can read it: a number that is no whole number
+                // or lies outside its range raises ConfigError before anything is written; runs
+                // as the start-up reads it (an empty row as the default)
+  Folder,       // the row text, runs as written; a folder that does not exist raises ConfigError
+                // before anything is written (an empty row is written: no folder set)
+  NewPassword,  // an empty row leaves the key and its running value alone; otherwise the
+                // row text, and runs as written
 };
 
 // The page of the parameters dialog a key is edited on.
@@ -71,16 +78,19 @@ enum class Page {
   None,        // not in the dialog
   Parameters,  // 參數設定
   EInvoice,    // 電子發票
+  Connection,  // 連線設定
 };
 
 // The editor of a dialog row.
 enum class Editor {
-  Text,        // one-line text
-  YesNo,       // drop-down "Y", "N"; other text can be typed
-  Number,      // whole number 0 to 99, shown with two digits ("00")
-  InvType,     // drop-down of the two e-invoice types, typed text allowed
-  MigVersion,  // drop-down of the message versions
-  Password,    // text shown masked until the operator asks to see it
+  Text,         // one-line text
+  YesNo,        // drop-down "Y", "N"; other text can be typed
+  Number,       // whole number 0 to 99, shown with two digits ("00")
+  InvType,      // drop-down of the two e-invoice types, typed text allowed
+  MigVersion,   // drop-down of the message versions
+  Password,     // text shown masked until the operator asks to see it
+  WholeNumber,  // whole number as written, digits only
+  NewPassword,  // two masked fields, empty at first: the new text and the same again
 };
 
 // The row of a key in the parameters dialog.
@@ -115,6 +125,7 @@ template <typename T>
 constexpr bool writingFits(Writing writing) {
   switch (writing) {
     case Writing::None:
+    case Writing::Checked:
       return true;
     case Writing::Number:
       return std::is_same_v<T, int>;

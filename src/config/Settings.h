@@ -58,35 +58,43 @@
       Flag,     Parameters, 12, 12, YesNo,      "備援模式")                                        \
   KEY(outTimer,        QString, "OUTimer",         "",          TimerMinutes)                      \
   ROW(eInvPath,        QString, "eInvPath",        "",          AsRead,                            \
-      Text,     EInvoice,   1,  1,  Text,       "電子發票產檔路徑")                                \
+      Folder,   EInvoice,   1,  1,  Text,       "電子發票產檔路徑")                                \
   ROW(eInvType,        QString, "eInvType",        "07",        OrDefault,                         \
       TypeCode, EInvoice,   2,  2,  InvType,    "電子發票類型")                                    \
   ROW(eFTPIP,          QString, "eFTPIP",          "",          AsRead,                            \
       Text,     EInvoice,   4,  4,  Text,       "加值中心FTP位址")                                 \
   ROW(eFTPPath,        QString, "eFTPPath",        "",          AsRead,                            \
-      Text,     EInvoice,   5,  5,  Text,       "加值中心FTP相對路徑")                             \
+      Text,     EInvoice,   6,  5,  Text,       "加值中心FTP相對路徑")                             \
   ROW(eFTPACC,         QString, "eFTPACC",         "",          AsRead,                            \
-      Text,     EInvoice,   6,  6,  Text,       "加值中心FTP帳號")                                 \
+      Text,     EInvoice,   7,  6,  Text,       "加值中心FTP帳號")                                 \
   ROW(eFTPPWD,         QString, "eFTPPWD",         "",          AsRead,                            \
-      Text,     EInvoice,   7,  7,  Password,   "加值中心FTP密碼")                                 \
+      Text,     EInvoice,   8,  7,  Password,   "加值中心FTP密碼")                                 \
   ROW(wCusNo,          QString, "WCusNO",          "",          AsRead,                            \
       Text,     Parameters, 13, 13, Text,       "WMS客戶編號")                                     \
   ROW(wHouse,          QString, "WHouse",          "",          AsRead,                            \
       Text,     Parameters, 14, 14, Text,       "WMS客戶對應ERP之庫別")                            \
-  KEY(admpar,          QString, "admpar",          "gollkgsm",  OrDefault)                         \
-  KEY(pwdpar,          QString, "pwdpar",          "/morvkil/", OrDefault)                         \
-  KEY(admPwd,          QString, "AdmPwd",          "/morvkil/", OrDefault)                         \
+  ROW(admpar,          QString, "admpar",          "gollkgsm",  OrDefault, \
+      Checked,  Connection, 1,  1,  Text,       "資料庫登入帳號") \
+  ROW(pwdpar,          QString, "pwdpar",          "/morvkil/", OrDefault, \
+      Checked,  Connection, 2,  2,  Password,   "資料庫登入密碼") \
+  ROW(admPwd,          QString, "AdmPwd",          "/morvkil/", OrDefault, \
+      NewPassword, Connection, 6, 6, NewPassword, "管理者密碼") \
   KEY(eInvKey,         QString, "eInvKey",                                                         \
       "7E21A9C05B3F86D4E09A1C7735B2F46E", TrimmedOrDefault)                                        \
   KEY(eInvIV,          QString, "eInvIV",                                                          \
       "Qm3vRw9ZpL2sKd7uNc4hYg==", TrimmedOrDefault)                                                \
-  KEY(odbcDriver,      QString, "OdbcDriver",      "",          Trimmed)                           \
-  KEY(odbcAttributes,  QString, "OdbcAttributes",  "",          Trimmed)                           \
-  KEY(setClock,        bool,    "SetClock",        true,        UnlessNo)                          \
-  KEY(eFTPPort,        int,     "eFTPPort",        21,          PortNumber)                        \
+  ROW(odbcDriver,      QString, "OdbcDriver",      "",          Trimmed, \
+      Checked,  Connection, 3,  3,  Text,       "ODBC驅動程式") \
+  ROW(odbcAttributes,  QString, "OdbcAttributes",  "",          Trimmed, \
+      Checked,  Connection, 4,  4,  Text,       "ODBC連線屬性") \
+  ROW(setClock,        bool,    "SetClock",        true,        UnlessNo, \
+      Checked,  Connection, 5,  5,  YesNo,      "依伺服器時間校正時鐘") \
+  ROW(eFTPPort,        int,     "eFTPPort",        21,          PortNumber, \
+      Checked,  EInvoice,   5,  8,  WholeNumber, "加值中心FTP埠號") \
   KEY(eFTPTimeout,     int,     "eFTPTimeout",     60,          Seconds)                           \
   KEY(eFTPDataTimeout, int,     "eFTPDataTimeout", 10,          Seconds)                           \
-  KEY(eFTPPassive,     bool,    "eFTPPassive",     false,       YesAnyCase)                        \
+  ROW(eFTPPassive,     bool,    "eFTPPassive",     false,       YesAnyCase, \
+      Checked,  EInvoice,   9,  9,  YesNo,      "加值中心FTP被動模式") \
   ROW(eMIG,            QString, "eMIG",            "3.1",       MessageVersion,                    \
       Version,  EInvoice,   3,  3,  MigVersion, "電子發票訊息版本")
 

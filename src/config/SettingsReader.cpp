@@ -65,12 +65,14 @@ void readSettingsInto(const QString& path, Settings& values) {
   checkConfigTrusted(path);
   const IniFile ini(path);
   const QString section = sectionName();
-  const Settings defaults;
-  for (const Setting& setting : settingsTable()) {
-    const QString text = ini.value(section, setting.key);
-    const KeyReader reader{setting, text, values};
-    std::visit([&](auto member) { values.*member = reader(defaults.*member); }, setting.member);
-  }
+  for (const Setting& setting : settingsTable())
+    readKey(setting, ini.value(section, setting.key), values);
+}
+
+void readKey(const Setting& setting, const QString& text, Settings& values) {
+  static const Settings defaults;
+  const KeyReader reader{setting, text, values};
+  std::visit([&](auto member) { values.*member = reader(defaults.*member); }, setting.member);
 }
 
 Settings readSettings(const QString& path) {

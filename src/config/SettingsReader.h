@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/Settings.h"
+#include "config/SettingsTable.h"
 
 #include <QString>
 
@@ -15,6 +16,10 @@ namespace dt::config {
 // whether the file exists is the caller's check (configFileExists).
 void readSettingsInto(const QString& path, Settings& values);
 Settings readSettings(const QString& path);
+
+// The start-up reading of one key: its value from `text`, the text the file holds, put into
+// `values`, which holds the keys read before it. Raises ConfigError as readSettingsInto does.
+void readKey(const Setting& setting, const QString& text, Settings& values);
 
 // The warning of the start-up check: one line per missing required value (store number,
 // machine number, remote server, remote database, local database, timer), in that order,

@@ -30,7 +30,8 @@ struct PageEntry {
   Page page;
   const char* name;
 };
-constexpr PageEntry kPages[] = {{Page::Parameters, "參數設定"}, {Page::EInvoice, "電子發票"}};
+constexpr PageEntry kPages[] = {
+    {Page::Parameters, "參數設定"}, {Page::EInvoice, "電子發票"}, {Page::Connection, "連線設定"}};
 
 int entryOf(Page page) {
   for (int entry = 0; entry < static_cast<int>(std::size(kPages)); ++entry) {
@@ -110,6 +111,12 @@ void ParametersDialog::applyTitle() {
 }
 
 bool ParametersDialog::savePage(Page page) {
+  // A new password typed twice differently is not saved, nor anything else of its page.
+  if (!grid->mismatchedPassword().isEmpty()) {
+    m_state.op.warning(
+        QStringLiteral("%1兩次輸入不一致，請重新輸入 !!").arg(grid->mismatchedPassword()));
+    return false;
+  }
   config::PageSaveResult result = config::PageSaveResult::Saved;
   try {
     result = config::savePage(m_state.configPath, page, grid->pageRows(), m_state.settings);

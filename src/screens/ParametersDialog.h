@@ -21,7 +21,7 @@ namespace dt::screens {
 
 class SettingsGrid;
 
-// The parameters dialog "參數設定": two pages of the configuration file's keys in a
+// The parameters dialog "參數設定": three pages of the configuration file's keys in a
 // property grid. Leaving a page or confirming writes the page's keys and hands the new
 // values to the running program at once. Opened on a PC without a configuration file, it
 // is a first-time setup: every save then also bootstraps the local database and writes a

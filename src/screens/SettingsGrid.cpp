@@ -6,9 +6,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 namespace dt::screens {
 
@@ -53,6 +55,31 @@ QLineEdit* passwordEditor(const QString& stored) {
   return edit;
 }
 
+// The administrator password row: the new password and the same again, both masked and
+// empty at first, so the password in use is never on screen.
+QWidget* newPasswordEditor() {
+  auto* pair = new QWidget;
+  auto* layout = new QHBoxLayout(pair);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  const struct {
+    const char* name;
+    const char* hint;
+  } fields[] = {{"newPassword", "新密碼"}, {"repeatedPassword", "再輸入一次"}};
+  for (const auto& field : fields) {
+    auto* edit = new QLineEdit(pair);
+    edit->setObjectName(QString::fromLatin1(field.name));
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setPlaceholderText(QString::fromUtf8(field.hint));
+    layout->addWidget(edit, 1);
+  }
+  return pair;
+}
+
+QLineEdit* passwordField(QWidget* pair, const char* name) {
+  return pair->findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
 }  // namespace
 
 SettingsGrid::SettingsGrid(QWidget* parent) : QTableWidget(parent) {
@@ -84,6 +111,9 @@ void SettingsGrid::showPage(config::Page page, const config::IniFile& ini) {
     setCellWidget(row, 1, editor);
     m_kinds.push_back(setting->row.editor);
   }
+  // The caption column is as wide as its longest caption, whatever the screen's font.
+  resizeColumnToContents(0);
+  setColumnWidth(0, qMax(columnWidth(0), 160));
 }
 
 QWidget* SettingsGrid::makeEditor(config::Editor kind, const QString& stored) {
@@ -112,6 +142,14 @@ QWidget* SettingsGrid::makeEditor(config::Editor kind, const QString& stored) {
     }
     case config::Editor::Password:
       return passwordEditor(stored);
+    case config::Editor::NewPassword:
+      return newPasswordEditor();
+    case config::Editor::WholeNumber: {
+      auto* edit = new QLineEdit(common::trim32(stored));
+      edit->setValidator(
+          new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
+      return edit;
+    }
     case config::Editor::Text:
       break;
   }
@@ -130,6 +168,9 @@ int SettingsGrid::rowOf(const QString& key) const {
 QString SettingsGrid::rawValue(int row) const {
   QWidget* editor = cellWidget(row, 1);
   if (auto* box = qobject_cast<QComboBox*>(editor)) return box->currentText();
+  if (m_kinds.at(static_cast<size_t>(row)) == config::Editor::NewPassword) {
+    return passwordField(editor, "newPassword")->text();
+  }
   const QString text = static_cast<QLineEdit*>(editor)->text();
   return m_kinds.at(static_cast<size_t>(row)) == config::Editor::Number ? numberValue(text) : text;
 }
@@ -146,7 +187,10 @@ void SettingsGrid::setRowText(const QString& key, const QString& text) {
   const int row = rowOf(key);
   if (row < 0) return;
   QWidget* editor = cellWidget(row, 1);
-  if (auto* box = qobject_cast<QComboBox*>(editor)) {
+  if (m_kinds.at(static_cast<size_t>(row)) == config::Editor::NewPassword) {
+    passwordField(editor, "newPassword")->setText(text);
+    passwordField(editor, "repeatedPassword")->setText(text);
+  } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
     const int entry = box->findText(text);
     if (entry >= 0 || !box->isEditable()) {
       box->setCurrentIndex(entry);
@@ -161,6 +205,18 @@ void SettingsGrid::setRowText(const QString& key, const QString& text) {
 QWidget* SettingsGrid::editorOf(const QString& key) const {
   const int row = rowOf(key);
   return row < 0 ? nullptr : cellWidget(row, 1);
+}
+
+QString SettingsGrid::mismatchedPassword() const {
+  for (int row = 0; row < rowCount(); ++row) {
+    if (m_kinds.at(static_cast<size_t>(row)) != config::Editor::NewPassword) continue;
+    QWidget* pair = cellWidget(row, 1);
+    if (passwordField(pair, "newPassword")->text() !=
+        passwordField(pair, "repeatedPassword")->text()) {
+      return item(row, 0)->text();
+    }
+  }
+  return QString();
 }
 
 QStringList SettingsGrid::keys() const {

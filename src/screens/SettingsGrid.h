@@ -30,12 +30,15 @@ class SettingsGrid : public QTableWidget {
   // Every row's value by key, surrounding blanks removed, as the page writers take them.
   config::PageRows pageRows() const;
 
-  // The value of a row as the operator would type or choose it (tests, the dialog itself).
+  // The value of a row as the operator would type or choose it (tests, the dialog itself);
+  // a new-password row gets it in both of its fields.
   void setRowText(const QString& key, const QString& text);
   // The editor of the row named `key`; null when there is none.
   QWidget* editorOf(const QString& key) const;
   QStringList keys() const;
   QString captionOf(const QString& key) const;
+  // The caption of a new-password row whose two fields differ; empty when there is none.
+  QString mismatchedPassword() const;
 
  private:
   int rowOf(const QString& key) const;

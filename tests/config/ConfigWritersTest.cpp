@@ -1,6 +1,7 @@
 #include "config/ConfigError.h"
 #include "config/ConfigWriters.h"
 #include "config/IniFile.h"
+#include "config/SettingsTable.h"
 #include "support/ConfigTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,17 @@ class ConfigWritersTest : public ::testing::Test {
   }
   QTemporaryDir m_dir;
 };
+
+// The caption of a key's row in the parameters dialog, which refusals name.
+QString captionOf(const char* key) {
+  for (const Setting& setting : settingsTable()) {
+    if (setting.key == QLatin1String(key)) return QString::fromUtf8(setting.row.caption);
+  }
+  return QStringLiteral("<no such key>");
+}
+
+// A folder that exists wherever the tests run, for the invoice folder row.
+QString invFolder() { return QDir::tempPath(); }
 
 PageRows paramRows() {
   return {{QStringLiteral("SVR1"), QStringLiteral(" hq ")},
@@ -131,7 +143,7 @@ TEST_F(ConfigWritersTest, ParameterPageRefusesNumbersOutOfRangeBeforeWriting) {
         savePage(path(), Page::Parameters, rows, running);
         ADD_FAILURE() << "saved";
       } catch (const ConfigError& e) {
-        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.key))) << e.what();
+        EXPECT_TRUE(e.message().contains(captionOf(c.key))) << e.what();
       }
       EXPECT_NE(value(c.key), QString::fromUtf8(c.row));
     }
@@ -222,13 +234,15 @@ TEST_F(ConfigWritersTest, APageIsSavedInOneRewriteOfTheFile) {
 #endif
 
 PageRows einvRows(const char* type) {
-  return {{QStringLiteral("eInvPath"), QStringLiteral(" /data/inv ")},
+  return {{QStringLiteral("eInvPath"), QLatin1Char(' ') + invFolder() + QLatin1Char(' ')},
           {QStringLiteral("eInvType"), QString::fromUtf8(type)},
           {QStringLiteral("eMIG"), QStringLiteral("4.1")},
           {QStringLiteral("eFTPIP"), QStringLiteral("10.0.0.9")},
           {QStringLiteral("eFTPPath"), QStringLiteral("up\\inv")},
           {QStringLiteral("eFTPACC"), QStringLiteral("acc")},
-          {QStringLiteral("eFTPPWD"), QStringLiteral("new")}};
+          {QStringLiteral("eFTPPWD"), QStringLiteral("new")},
+          {QStringLiteral("eFTPPort"), QStringLiteral("2121")},
+          {QStringLiteral("eFTPPassive"), QStringLiteral("y")}};
 }
 
 TEST_F(ConfigWritersTest, InvoicePageStoresTheTypeCodeBeforeTheColon) {
@@ -252,11 +266,11 @@ TEST_F(ConfigWritersTest, InvoicePageStoresTheTypeCodeBeforeTheColon) {
     Settings running;
     running.eInvType = QStringLiteral("08");
     EXPECT_EQ(savePage(path(), Page::EInvoice, einvRows(c.row), running), c.result);
-    EXPECT_EQ(value("eInvPath"), QStringLiteral("/data/inv"));
+    EXPECT_EQ(value("eInvPath"), invFolder());
     EXPECT_EQ(value("eInvType"), QString::fromUtf8(c.stored));
     EXPECT_EQ(value("eFTPPWD"), QString::fromUtf8(c.ftpPassword));
     EXPECT_EQ(running.eInvType, QString::fromUtf8(c.runningType));
-    EXPECT_EQ(running.eInvPath, QStringLiteral("/data/inv"));
+    EXPECT_EQ(running.eInvPath, invFolder());
   }
   EXPECT_EQ(invTypeSaveFailedMessage(),
             QStringLiteral("儲存失敗!! 發票類型無法正確存檔，將影響發票上傳功能!!"));
@@ -267,13 +281,16 @@ TEST_F(ConfigWritersTest, InvoicePageWritesEveryKeyWhenTheTypeIsGood) {
   Settings running;
   savePage(path(), Page::EInvoice, einvRows("07:一般稅額計算之電子發票"), running);
   EXPECT_EQ(readBytes(path()),
-            QByteArray("[DT]\neInvPath=/data/inv\neInvType=07\neMIG=4.1\neFTPIP=10.0.0.9\n"
-                       "eFTPPath=up\\inv\neFTPACC=acc\neFTPPWD=new\n"));
+            "[DT]\neInvPath=" + invFolder().toUtf8() +
+                "\neInvType=07\neMIG=4.1\neFTPIP=10.0.0.9\n"
+                "eFTPPath=up\\inv\neFTPACC=acc\neFTPPWD=new\neFTPPort=2121\neFTPPassive=y\n");
   EXPECT_EQ(running.eMIG, QStringLiteral("4.1"));
   EXPECT_EQ(running.eFTPIP, QStringLiteral("10.0.0.9"));
   EXPECT_EQ(running.eFTPPath, QStringLiteral("up\\inv"));
   EXPECT_EQ(running.eFTPACC, QStringLiteral("acc"));
   EXPECT_EQ(running.eFTPPWD, QStringLiteral("new"));
+  EXPECT_EQ(running.eFTPPort, 2121);
+  EXPECT_TRUE(running.eFTPPassive);  // as the start reads it: Y in any case
 }
 
 // The message version row: empty runs the default version, a version the exports do not
@@ -318,6 +335,87 @@ TEST_F(ConfigWritersTest, InvoicePageWithoutATypeLeavesTheMessageVersion) {
             PageSaveResult::InvTypeEmpty);
   EXPECT_EQ(value("eMIG"), QStringLiteral("3.1"));
   EXPECT_EQ(running.eMIG, QStringLiteral("3.1"));
+}
+
+// A row the next start could not read, or an invoice folder that is not there, is refused
+// before anything of its page is written, and the refusal names the row's caption.
+TEST_F(ConfigWritersTest, RefusalsComeBeforeWritingAndNameTheCaption) {
+  struct Case {
+    const char* key;
+    QString row;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"eInvPath", m_dir.filePath(QStringLiteral("no/such/folder")), false},
+      {"eInvPath", m_dir.path(), true},
+      {"eInvPath", QString(), true},  // no folder set is not refused
+      {"eFTPPort", QStringLiteral("0"), false},
+      {"eFTPPort", QStringLiteral("65536"), false},
+      {"eFTPPort", QStringLiteral("ftp"), false},
+      {"eFTPPort", QStringLiteral("65535"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.row.toStdString());
+    writeBytes(path(), "[DT]\r\neInvPath=old\r\neFTPPort=21\r\neFTPIP=old\r\n");
+    PageRows rows = einvRows("07:一般稅額計算之電子發票");
+    rows[QString::fromUtf8(c.key)] = c.row;
+    Settings running;
+    if (c.saved) {
+      EXPECT_EQ(savePage(path(), Page::EInvoice, rows, running), PageSaveResult::Saved);
+      EXPECT_EQ(value(c.key), c.row);
+      continue;
+    }
+    try {
+      savePage(path(), Page::EInvoice, rows, running);
+      ADD_FAILURE() << "saved";
+    } catch (const ConfigError& e) {
+      EXPECT_TRUE(e.message().contains(captionOf(c.key))) << e.what();
+    }
+    EXPECT_NE(value(c.key), c.row);
+    if (QLatin1String(c.key) == QLatin1String("eInvPath")) {
+      EXPECT_EQ(value("eFTPIP"), QStringLiteral("old"));  // the first row: nothing written
+      EXPECT_EQ(running.eInvPath, QString());
+    }
+  }
+}
+
+// The connection page: each row runs as the next start reads it, and the administrator
+// password left empty stays what it is.
+TEST_F(ConfigWritersTest, ConnectionPageRowsRunAsTheStartReadsThem) {
+  struct Case {
+    const char* key;
+    const char* row;
+    const char* stored;  // nullptr: the key stays as the file had it
+    std::function<bool(const Settings&)> runs;
+  };
+  const Case cases[] = {
+      {"admpar", "sa", "sa", [](const Settings& s) { return s.admpar == "sa"; }},
+      {"admpar", "", "", [](const Settings& s) { return s.admpar == "gollkgsm"; }},
+      {"pwdpar", "p w", "p w", [](const Settings& s) { return s.pwdpar == "p w"; }},
+      {"OdbcDriver", "FreeTDS", "FreeTDS",
+       [](const Settings& s) { return s.odbcDriver == "FreeTDS"; }},
+      {"OdbcAttributes", "TDS_Version=7.4", "TDS_Version=7.4",
+       [](const Settings& s) { return s.odbcAttributes == "TDS_Version=7.4"; }},
+      {"SetClock", "n", "n", [](const Settings& s) { return !s.setClock; }},
+      {"SetClock", "", "", [](const Settings& s) { return s.setClock; }},
+      {"AdmPwd", "NewPw", "NewPw", [](const Settings& s) { return s.admPwd == "NewPw"; }},
+      {"AdmPwd", "", nullptr, [](const Settings& s) { return s.admPwd == "kept"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.row);
+    writeBytes(path(), "[DT]\r\nAdmPwd=kept\r\nSetClock=N\r\n");
+    Settings running;
+    running.admPwd = QStringLiteral("kept");
+    running.setClock = false;
+    PageRows rows = {{QString::fromUtf8(c.key), QString::fromUtf8(c.row)}};
+    EXPECT_EQ(savePage(path(), Page::Connection, rows, running), PageSaveResult::Saved);
+    if (c.stored == nullptr) {
+      EXPECT_EQ(value("AdmPwd"), QStringLiteral("kept"));
+    } else {
+      EXPECT_EQ(value(c.key), QString::fromUtf8(c.stored));
+    }
+    EXPECT_TRUE(c.runs(running));
+  }
 }
 
 }  // namespace

@@ -117,8 +117,9 @@ PageRows rowsOf(Page page, const Settings& values) {
 }
 
 TEST_F(SettingsTableTest, EveryDialogKeyRoundTripsThroughItsPageWriter) {
-  const Settings written = otherThanDefaults();
-  for (const Page page : {Page::Parameters, Page::EInvoice}) {
+  Settings written = otherThanDefaults();
+  written.eInvPath = m_dir.path();  // the invoice folder row takes only a folder that exists
+  for (const Page page : {Page::Parameters, Page::EInvoice, Page::Connection}) {
     SCOPED_TRACE(static_cast<int>(page));
     writeFile({});
     Settings running;
@@ -160,7 +161,7 @@ TEST(SettingsTableLines, KeysAreUniqueAndEveryPageIsNumberedThrough) {
     EXPECT_EQ(setting.writing == Writing::None, setting.row.page == Page::None);
     EXPECT_EQ(&settingOf(setting.member), &setting);
   }
-  for (const Page page : {Page::Parameters, Page::EInvoice}) {
+  for (const Page page : {Page::Parameters, Page::EInvoice, Page::Connection}) {
     for (const PageOrder order : {PageOrder::Shown, PageOrder::Saved}) {
       const std::vector<const Setting*> rows = pageSettings(page, order);
       ASSERT_FALSE(rows.empty());

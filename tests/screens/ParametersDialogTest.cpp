@@ -3,6 +3,7 @@
 // and the running values that follow each save.
 #include "DialogTestSupport.h"
 #include "config/IniFile.h"
+#include "config/SettingsTable.h"
 #include "logs/StartLog.h"
 #include "screens/ParametersDialog.h"
 #include "screens/SettingsGrid.h"
@@ -83,8 +84,8 @@ TEST_F(ParametersDialogTest, PagesShowTheirRowsInOrderWithTheStoredValues) {
 
   parm.choosePage(config::Page::EInvoice);
   EXPECT_EQ(parm.shownPage(), config::Page::EInvoice);
-  EXPECT_EQ(parm.grid->keys(), QStringList({"eInvPath", "eInvType", "eMIG", "eFTPIP", "eFTPPath",
-                                            "eFTPACC", "eFTPPWD"}));
+  EXPECT_EQ(parm.grid->keys(), QStringList({"eInvPath", "eInvType", "eMIG", "eFTPIP", "eFTPPort",
+                                            "eFTPPath", "eFTPACC", "eFTPPWD", "eFTPPassive"}));
   EXPECT_EQ(parm.grid->captionOf(QStringLiteral("eMIG")), QStringLiteral("電子發票訊息版本"));
   EXPECT_EQ(shown("eInvType"), QStringLiteral("08:特種稅額計算之電子發票"));
   EXPECT_EQ(shown("eMIG"), QStringLiteral("4.1"));
@@ -193,7 +194,8 @@ TEST_F(ParametersDialogTest, TypeWithoutColonAbortsWithTheFtpKeysUntouched) {
   set("eInvType", QStringLiteral("07"));
   set("eMIG", QStringLiteral("4.1"));
   set("eFTPIP", QStringLiteral("new.host"));
-  set("eInvPath", QStringLiteral("/inv"));
+  const QString folder = dir.path();  // the invoice folder row takes a folder that exists
+  set("eInvPath", folder);
   for (const bool byConfirm : {true, false}) {
     SCOPED_TRACE(byConfirm);
     op.messages.clear();
@@ -210,12 +212,12 @@ TEST_F(ParametersDialogTest, TypeWithoutColonAbortsWithTheFtpKeysUntouched) {
     EXPECT_EQ(parm.pageList->currentRow(), 1);
     EXPECT_EQ(shown("eFTPIP"), QStringLiteral("new.host"));  // the operator's rows stay
     EXPECT_EQ(value("eInvType"), QString());
-    EXPECT_EQ(value("eInvPath"), QStringLiteral("/inv"));
+    EXPECT_EQ(value("eInvPath"), folder);
     EXPECT_EQ(value("eMIG"), QStringLiteral("3.1"));
     EXPECT_EQ(value("eFTPIP"), QStringLiteral("old.host"));
     EXPECT_EQ(value("eFTPACC"), QStringLiteral("acc"));
     EXPECT_EQ(state().settings.eFTPIP, QString());
-    EXPECT_EQ(state().settings.eInvPath, QStringLiteral("/inv"));
+    EXPECT_EQ(state().settings.eInvPath, folder);
   }
 }
 
@@ -309,6 +311,160 @@ TEST_F(ParametersDialogTest, FileGoneWhileOpenGetsTheFreshLinesOnly) {
   EXPECT_EQ(value("STNO"), QStringLiteral("<absent>"));
   EXPECT_EQ(state().settings.stno, QStringLiteral("001"));
   EXPECT_FALSE(parm.isVisible());
+}
+
+// The settings an installer sets besides the store's: each row shows what the file holds in
+// its kind of editor, secrets masked, and 確定 writes what was typed to its key.
+TEST_F(ParametersDialogTest, InstallerRowsShowTheFileAndSaveToTheirKeys) {
+  enum class Kind { Line, Masked, Choice };
+  struct Case {
+    config::Page page;
+    const char* key;
+    Kind kind;
+    const char* stored;
+    const char* typed;
+  };
+  const Case cases[] = {
+      {config::Page::EInvoice, "eFTPPort", Kind::Line, "2121", "990"},
+      {config::Page::EInvoice, "eFTPPassive", Kind::Choice, "Y", "N"},
+      {config::Page::EInvoice, "eMIG", Kind::Choice, "4.1", "3.1"},
+      {config::Page::Connection, "admpar", Kind::Line, "sa", "dtuser"},
+      {config::Page::Connection, "pwdpar", Kind::Masked, "db-secret", "new-secret"},
+      {config::Page::Connection, "OdbcDriver", Kind::Line, "FreeTDS", "ODBC Driver 18"},
+      {config::Page::Connection, "OdbcAttributes", Kind::Line, "TDS_Version=7.4", "Encrypt=no"},
+      {config::Page::Connection, "SetClock", Kind::Choice, "N", "Y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    writeConfig(QByteArray("[DT]\r\neInvType=07\r\n") + c.key + "=" + c.stored + "\r\n");
+    parm.show();
+    parm.choosePage(c.page);
+    ASSERT_EQ(parm.shownPage(), c.page);
+    QWidget* editor = parm.grid->editorOf(QString::fromLatin1(c.key));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(parm.grid->captionOf(QString::fromLatin1(c.key)).isEmpty());
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    EXPECT_EQ(line != nullptr, c.kind != Kind::Choice);
+    if (line) {
+      EXPECT_EQ(line->echoMode() == QLineEdit::Password, c.kind == Kind::Masked);
+    }
+    EXPECT_EQ(shown(c.key), QString::fromUtf8(c.stored));
+    set(c.key, QString::fromUtf8(c.typed));
+    parm.okButton->click();
+    EXPECT_FALSE(parm.isVisible());
+    EXPECT_EQ(value(c.key), QString::fromUtf8(c.typed));
+    // The running program has the new value at once.
+    for (const config::Setting& setting : config::settingsTable()) {
+      if (setting.key != QLatin1String(c.key)) continue;
+      EXPECT_EQ(config::fileText(setting, state().settings), QString::fromUtf8(c.typed));
+    }
+  }
+  EXPECT_EQ(parm.pageList->item(2)->text(), QStringLiteral("連線設定"));
+}
+
+// The administrator password: never shown, asked twice; two different texts save nothing
+// of the page, two equal ones save it and the password dialog wants it from then on.
+TEST_F(ParametersDialogTest, AdministratorPasswordIsTypedTwice) {
+  writeConfig("[DT]\r\nAdmPwd=old-admin\r\nadmpar=sa\r\n");
+  state().settings.admPwd = QStringLiteral("old-admin");
+  parm.show();
+  parm.choosePage(config::Page::Connection);
+  QWidget* pair = parm.grid->editorOf(QStringLiteral("AdmPwd"));
+  ASSERT_NE(pair, nullptr);
+  auto* first = pair->findChild<QLineEdit*>(QStringLiteral("newPassword"));
+  auto* again = pair->findChild<QLineEdit*>(QStringLiteral("repeatedPassword"));
+  ASSERT_TRUE(first && again);
+  for (QLineEdit* field : {first, again}) {
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(field->text(), QString());  // the password in use is not on screen
+  }
+
+  set("admpar", QStringLiteral("dtuser"));
+  first->setText(QStringLiteral("new-admin"));
+  again->setText(QStringLiteral("new-admiN"));
+  parm.okButton->click();
+  EXPECT_TRUE(parm.isVisible());
+  ASSERT_EQ(texts(Kind::Warning).size(), 1);
+  EXPECT_TRUE(texts(Kind::Warning).first().contains(QStringLiteral("管理者密碼")));
+  EXPECT_TRUE(texts(Kind::Information).isEmpty());
+  EXPECT_EQ(value("AdmPwd"), QStringLiteral("old-admin"));
+  EXPECT_EQ(value("admpar"), QStringLiteral("sa"));
+  EXPECT_EQ(state().settings.admPwd, QStringLiteral("old-admin"));
+
+  again->setText(QStringLiteral("new-admin"));
+  parm.okButton->click();
+  EXPECT_FALSE(parm.isVisible());
+  EXPECT_EQ(value("AdmPwd"), QStringLiteral("new-admin"));
+  EXPECT_EQ(value("admpar"), QStringLiteral("dtuser"));
+  EXPECT_EQ(state().settings.admPwd, QStringLiteral("new-admin"));
+
+  // Both fields left empty: the password stays.
+  parm.show();
+  parm.choosePage(config::Page::Connection);
+  parm.okButton->click();
+  EXPECT_EQ(value("AdmPwd"), QStringLiteral("new-admin"));
+}
+
+// A folder that is not there or a number the next start could not read: the error box
+// names the row by its caption, the row is not written and the dialog stays open.
+TEST_F(ParametersDialogTest, RefusedRowsAreNamedByTheirCaption) {
+  struct Case {
+    config::Page page;
+    const char* key;
+    QString typed;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {config::Page::EInvoice, "eInvPath", dir.filePath(QStringLiteral("missing")),
+       "電子發票產檔路徑"},
+      {config::Page::EInvoice, "eFTPPort", QStringLiteral("70000"), "加值中心FTP埠號"},
+      {config::Page::Parameters, "PRMIN", QStringLiteral("75"), "傳送提前時間(分鐘)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    writeConfig("[DT]\r\neInvType=07\r\n");
+    op.messages.clear();
+    parm.show();
+    parm.choosePage(c.page);
+    set(c.key, c.typed);
+    parm.okButton->click();
+    EXPECT_TRUE(parm.isVisible());
+    ASSERT_EQ(texts(Kind::Error).size(), 1);
+    EXPECT_TRUE(texts(Kind::Error).first().contains(QString::fromUtf8(c.caption)))
+        << texts(Kind::Error).first().toStdString();
+    EXPECT_EQ(value(c.key), QStringLiteral("<absent>"));
+    parm.hide();
+  }
+}
+
+// No caption is cut off: each fits its column with room for the cell's margins, and the
+// page names fit the page list. With DT_PARAMETERS_PICTURE set, the pages are saved there
+// as PNG pictures (one per page, the page's number before the suffix).
+TEST_F(ParametersDialogTest, CaptionsAndPageNamesFitTheirColumns) {
+  writeConfig("[DT]\r\nSTNO=001\r\neInvType=07\r\neMIG=3.1\r\neFTPPort=21\r\n");
+  parm.show();
+  const QFontMetrics list(parm.pageList->font());
+  for (int entry = 0; entry < parm.pageList->count(); ++entry) {
+    const QString name = parm.pageList->item(entry)->text();
+    EXPECT_LE(list.horizontalAdvance(name) + 16, parm.pageList->viewport()->width())
+        << name.toStdString();
+  }
+  const QString picture = qEnvironmentVariable("DT_PARAMETERS_PICTURE");
+  for (const config::Page page :
+       {config::Page::Parameters, config::Page::EInvoice, config::Page::Connection}) {
+    parm.choosePage(page);
+    const QFontMetrics metrics(parm.grid->font());
+    for (const QString& key : parm.grid->keys()) {
+      const QString caption = parm.grid->captionOf(key);
+      EXPECT_LE(metrics.horizontalAdvance(caption) + 12, parm.grid->columnWidth(0))
+          << caption.toStdString();
+    }
+    if (!picture.isEmpty()) {
+      QString file = picture;
+      file.insert(file.lastIndexOf(QLatin1Char('.')), QString::number(static_cast<int>(page)));
+      EXPECT_TRUE(parm.grab().save(file));
+    }
+  }
 }
 
 }  // namespace
