@@ -4,7 +4,7 @@
 
 #include "fixtures/PosFixture.h"
 #include "schema/ProgramTables.h"
-#include "support/Recorders.h"
+#include "support/StoreTablesTest.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -12,16 +12,8 @@
 namespace dt::logs {
 namespace {
 
-class InvoiceLogTest : public ::testing::Test {
+class InvoiceLogTest : public test::StoreTablesTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_dir.isValid());
-    m_app.settings.stno = QStringLiteral("001");
-    m_app.local.setSettings(fixtures::embeddedSettings(m_dir.filePath(QStringLiteral("pos.db"))));
-    m_app.local.open();
-    schema::createOrUpgradeTables(m_app.local);
-  }
-
   void log(const QString& stno, const QString& invno, const QString& ssts, const QString& fnm,
            InvoiceLogStatus status) {
     addInvoiceLogRow(m_app, {.store = stno,
@@ -38,11 +30,6 @@ class InvoiceLogTest : public ::testing::Test {
     r.first();
     return r;
   }
-
-  QTemporaryDir m_dir;
-  test::OperatorRecorder m_op;
-  test::StatusRecorder m_status;
-  state::AppState m_app{m_op, m_status};
 };
 
 TEST_F(InvoiceLogTest, NumbersRowsPerStoreAndInvoice) {

@@ -4,7 +4,7 @@
 #include "logs/DocumentLog.h"
 #include "logs/InvoiceLog.h"
 #include "schema/ProgramTables.h"
-#include "support/Recorders.h"
+#include "support/StoreTablesTest.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -12,16 +12,8 @@
 namespace dt::logs {
 namespace {
 
-class TaskFailuresTest : public ::testing::Test {
+class TaskFailuresTest : public test::StoreTablesTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_dir.isValid());
-    m_app.settings.stno = QStringLiteral("001");
-    m_app.local.setSettings(fixtures::embeddedSettings(m_dir.filePath(QStringLiteral("pos.db"))));
-    m_app.local.open();
-    schema::createOrUpgradeTables(m_app.local);
-  }
-
   void invoiceRow(const QString& stno, const QString& salno, const QString& invno,
                   const QString& type, InvoiceLogStatus status, const QString& remark) {
     insertInvoiceLogRow(m_app, {.store = stno,
@@ -39,11 +31,6 @@ class TaskFailuresTest : public ::testing::Test {
     }
     return lines;
   }
-
-  QTemporaryDir m_dir;
-  test::OperatorRecorder m_op;
-  test::StatusRecorder m_status;
-  state::AppState m_app{m_op, m_status};
 };
 
 TEST_F(TaskFailuresTest, ReportsOnlyTheErrorKindsOfTheStoreLoggedAfterTheMark) {

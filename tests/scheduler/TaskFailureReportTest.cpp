@@ -6,7 +6,7 @@
 #include "scheduler/TaskRegistry.h"
 #include "scheduler/TaskRunner.h"
 #include "schema/ProgramTables.h"
-#include "support/Recorders.h"
+#include "support/StoreTablesTest.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -14,14 +14,11 @@
 namespace dt::scheduler {
 namespace {
 
-class TaskFailureReport : public ::testing::Test {
+class TaskFailureReport : public test::StoreTablesTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_dir.isValid());
-    m_app.settings.stno = QStringLiteral("001");
-    m_app.local.setSettings(fixtures::embeddedSettings(m_dir.filePath(QStringLiteral("pos.db"))));
-    m_app.local.open();
-    schema::createOrUpgradeTables(m_app.local);
+    test::StoreTablesTest::SetUp();
+    if (HasFatalFailure()) return;
     m_app.settings.svr1 = QStringLiteral("sqlite");
     m_app.settings.dbnm1 = m_dir.filePath(QStringLiteral("remote.db"));
     m_app.localClock = [] { return QDateTime(QDate(2017, 2, 3), QTime(10, 5)); };
@@ -51,10 +48,6 @@ class TaskFailureReport : public ::testing::Test {
     runnerTick(m_app, m_registry, m_errors);
   }
 
-  QTemporaryDir m_dir;
-  test::OperatorRecorder m_op;
-  test::StatusRecorder m_status;
-  state::AppState m_app{m_op, m_status};
   TaskRegistry m_registry;
   ErrorBox m_errors{m_op};
   bool m_fails = true;
