@@ -30,7 +30,7 @@ QHash<QString, int> uploadedSince(db::Connection& local, const QString& stno,
           .arg(sqlTime(from), sqlEscape(stno), logs::codeOf(logs::InvoiceLogStatus::Done)));
   QHash<QString, int> counts;
   for (rows.first(); !rows.eof(); rows.next()) {
-    counts.insert(rows.text(0).trimmed(), rows.value(1).toInt());
+    counts.insert(rows.value(0).toString().trimmed(), rows.value(1).toInt());
   }
   return counts;
 }
@@ -61,7 +61,8 @@ void readLastUpload(db::Connection& local, const StatusSources& sources, StoreSt
       db::Rowset error =
           local.query(QStringLiteral("select top 1 remark") + ftpFailures(sources.stno) +
                       QStringLiteral(" and trndt>='%1' order by trndt desc").arg(sqlTime(began)));
-      if (!error.isEmpty()) status.lastUpload->error = (error.first(), error.text(0).trimmed());
+      if (!error.isEmpty())
+        status.lastUpload->error = (error.first(), error.value(0).toString().trimmed());
       since = QStringLiteral(" and trndt>'%1'").arg(sqlTime(ended));
     }
   }

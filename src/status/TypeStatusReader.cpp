@@ -86,7 +86,7 @@ QSet<QString> confirmedNames(db::Connection& local, const QString& type,
                        "sts2='%3'")
             .arg(quotedList(invnos.mid(i, kListChunk)), sqlEscape(type),
                  logs::codeOf(logs::InvoiceLogStatus::Done)));
-    for (rows.first(); !rows.eof(); rows.next()) names.insert(rows.text(0).trimmed());
+    for (rows.first(); !rows.eof(); rows.next()) names.insert(rows.value(0).toString().trimmed());
   }
   return names;
 }
