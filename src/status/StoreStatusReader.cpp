@@ -17,8 +17,9 @@ using db::sqlEscape;
 constexpr int kWeekDays = 7;
 const QString kUploadTask = QStringLiteral("INVUPLOAD");
 
+// With milliseconds, so that a comparison with a stored time is exact.
 QString sqlTime(const QDateTime& time) {
-  return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
 }
 
 // Files sent per type since `from`, by the invoice log's upload rows.
