@@ -33,5 +33,6 @@ Command schemaCommand();
 Command runCommand();
 Command serveCommand();
 Command demoCommand();
+Command reportCommand();
 
 }  // namespace dt::cli
