@@ -43,7 +43,8 @@ QString findingsRemark(const DailyReport& report) {
 }
 
 bool writeDueDailyReport(state::AppState& app) {
-  if (!app.local.isOpen()) return false;
+  // Without the e-invoice folder the file would land in whatever folder the program runs in.
+  if (!app.local.isOpen() || app.settings.eInvPath.trimmed().isEmpty()) return false;
   const QDate day = defaultReportDay(app.now());
   const QString path = dailyReportPath(app.settings.eInvPath, day);
   if (QFileInfo::exists(path)) return false;

@@ -13,7 +13,8 @@ namespace dt::report {
 // Where the report of `day` is kept: <eInvPath>/REPORT/yyyymmdd.csv.
 QString dailyReportPath(const QString& eInvPath, QDate day);
 
-// The once-a-day report of the runner: when the local connection is open and yesterday's
+// The once-a-day report of the runner: when the local connection is open, eInvPath is set and
+// yesterday's
 // file (by the program's clock) is not there yet, reads yesterday's report, writes it as
 // that file and, when it found a difference, a duplicate or a gap, adds a document-log row
 // saying so. The file is written whole or not at all, so its presence means the day is done;

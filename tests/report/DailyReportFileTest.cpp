@@ -79,7 +79,12 @@ TEST_F(DailyReportFile, ADayWithoutFindingsWritesNoDocumentLogRow) {
   EXPECT_TRUE(documentLog().isEmpty());
 }
 
-TEST_F(DailyReportFile, NothingIsDoneWithoutTheLocalConnection) {
+TEST_F(DailyReportFile, NothingIsDoneWithoutTheLocalConnectionOrTheFolder) {
+  m_app.settings.eInvPath = QStringLiteral(" ");
+  EXPECT_FALSE(writeDueDailyReport(m_app));
+  EXPECT_FALSE(QFile::exists(QStringLiteral(" /REPORT/20170203.csv")));
+  EXPECT_FALSE(QFile::exists(QStringLiteral("REPORT/20170203.csv")));
+  m_app.settings.eInvPath = m_dir.filePath(QStringLiteral("einv"));
   m_app.local.close();
   EXPECT_FALSE(writeDueDailyReport(m_app));
   EXPECT_FALSE(QFile::exists(fileOf(QStringLiteral("20170203"))));
