@@ -34,5 +34,6 @@ Command runCommand();
 Command serveCommand();
 Command demoCommand();
 Command statusCommand();
+Command reportCommand();
 
 }  // namespace dt::cli

@@ -8,7 +8,8 @@ bool asksForHelp(const QStringList& args) {
 
 const std::vector<Command>& commandTable() {
   static const std::vector<Command> table = {sqlCommand(),   schemaCommand(), runCommand(),
-                                             serveCommand(), demoCommand(),   statusCommand()};
+                                             serveCommand(), demoCommand(),   statusCommand(),
+                                             reportCommand()};
   return table;
 }
 

@@ -35,7 +35,7 @@ QString generalHelp() {
 // (`sql -Q --config` runs the text "--config").
 bool takesValue(const QString& option) {
   return option == QLatin1String("-Q") || option == QLatin1String("-i") ||
-         option == QLatin1String("--for");
+         option == QLatin1String("--for") || option == QLatin1String("--day");
 }
 
 // Reads --config FILE or --config=FILE at args[i] into `path`, taking it out of `args`.

@@ -17,4 +17,10 @@ void TaskRegistry::runTransfer(state::AppState& state) const {
   if (m_transfer) m_transfer(state);
 }
 
+void TaskRegistry::setDailyWork(DailyWork work) { m_dailyWork = std::move(work); }
+
+void TaskRegistry::runDailyWork(state::AppState& state) const {
+  if (m_dailyWork) m_dailyWork(state);
+}
+
 }  // namespace dt::scheduler

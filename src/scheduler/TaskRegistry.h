@@ -19,6 +19,7 @@ class TaskRegistry {
   // A task routine: takes its own code as its one argument; errors pass to the caller.
   using Routine = std::function<void(state::AppState&, const QString&)>;
   using Transfer = std::function<void(state::AppState&)>;
+  using DailyWork = std::function<void(state::AppState&)>;
 
   // Registers (or replaces) the routine of `code`.
   void add(const QString& code, Routine routine);
@@ -31,9 +32,16 @@ class TaskRegistry {
   // Runs the transfer; nothing when none is registered.
   void runTransfer(state::AppState& state) const;
 
+  // The work the runner does at every tick after its queue, which itself finds out whether
+  // it is due (the daily report). Errors pass to the caller.
+  void setDailyWork(DailyWork work);
+  // Runs it; nothing when none is registered.
+  void runDailyWork(state::AppState& state) const;
+
  private:
   QHash<QString, Routine> m_routines;
   Transfer m_transfer;
+  DailyWork m_dailyWork;
 };
 
 }  // namespace dt::scheduler

@@ -17,6 +17,8 @@ using state::StatusOutput;
 
 // The error box's key for errors of queued routines.
 const QString kRunnerSource = QStringLiteral("runner");
+// The error box's key for errors of the daily work.
+const QString kDailySource = QStringLiteral("daily");
 
 // The last task of a tick or run-now that logged failures, and what it logged.
 struct FailedTask {
@@ -103,6 +105,17 @@ void finishTick(state::AppState& state, const FailedTask& failed) {
   if (!failed.failures.isEmpty()) showFailure(state, failed);
 }
 
+// The daily work after the queue: its error goes to the error box once while it persists,
+// and it is tried again at the next tick.
+void runDailyWork(state::AppState& state, const TaskRegistry& registry, ErrorBox& errors) {
+  try {
+    registry.runDailyWork(state);
+    errors.resolved(kDailySource);
+  } catch (const std::exception& e) {
+    errors.reportOnce(kDailySource, ErrorBox::textOf(e));
+  }
+}
+
 }  // namespace
 
 QList<logs::LoggedFailure> executeTask(state::AppState& state, const TaskRegistry& registry,
@@ -180,6 +193,7 @@ void runnerTick(state::AppState& state, const TaskRegistry& registry, ErrorBox& 
   } else {
     errors.resolved(kRunnerSource);
   }
+  runDailyWork(state, registry, errors);
 }
 
 }  // namespace dt::scheduler

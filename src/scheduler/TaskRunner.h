@@ -41,7 +41,8 @@ bool runNow(state::AppState& state, const TaskRegistry& registry, const QString&
 // ends the tick and goes to the back of the queue, and its error goes to the error box,
 // once while it persists. When a task logged a failure, the activity text ends the tick
 // with it (" yyyy/MM/dd hh:mm <code> 上傳失敗: <remark>") instead of "傳送完成....".
-// Never throws.
+// Last comes the registry's daily work; its error goes to the error box (once while it
+// persists). Never throws.
 void runnerTick(state::AppState& state, const TaskRegistry& registry, ErrorBox& errors);
 
 }  // namespace dt::scheduler

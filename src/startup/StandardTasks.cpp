@@ -1,6 +1,7 @@
 #include "startup/StandardTasks.h"
 
 #include "einvoice/MessageExports.h"
+#include "report/DailyReportFile.h"
 #include "scheduler/TaskCodes.h"
 #include "scheduler/TaskRegistry.h"
 #include "transfer/TransferSlip.h"
@@ -28,6 +29,9 @@ void registerStandardTasks(scheduler::TaskRegistry& registry, clock::SystemClock
   // The sales slip transfer that run-now calls after its task.
   registry.setTransfer(
       [clock](state::AppState& state) { transfer::transferRequestedSlip(state, clock); });
+
+  // Yesterday's reconciliation, written by the first runner tick of each day.
+  registry.setDailyWork([](state::AppState& state) { report::writeDueDailyReport(state); });
 }
 
 }  // namespace dt::startup

@@ -133,6 +133,8 @@ TEST_F(EndToEndServe, StartUpTickAndRunnerWorkTheDueTasksOff) {
   EXPECT_EQ(status.activities.last(), QStringLiteral(" 2017/02/03 08:03 傳送完成...."));
   EXPECT_TRUE(state.runnerTimer.isActive());
   EXPECT_TRUE(op.messages.empty()) << op.messages.front().text.toStdString();
+  // The same tick wrote yesterday's reconciliation, once.
+  EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("einv/REPORT/20170202.csv"))));
 
   // The invoice went out as a message, reached the service centre and was archived under
   // the day the program started, with its written-row and its upload row.
