@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -28,6 +29,13 @@ QPushButton* dialogButton(const QString& caption, const char* objectName, QWidge
   button->setObjectName(QString::fromLatin1(objectName));
   button->setAutoDefault(false);
   return button;
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  for (QPushButton* button : buttons) row->addWidget(button);
+  return row;
 }
 
 }  // namespace dt::screens

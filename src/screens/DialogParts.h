@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -19,5 +22,8 @@ QLabel* titleBand(const QString& text, QWidget* parent);
 // A push button of a dialog, with the object name tests and look-ups find it by. It never
 // becomes the dialog's default button, so Enter in a field goes to the field's own handler.
 QPushButton* dialogButton(const QString& caption, const char* objectName, QWidget* parent);
+
+// The row of a dialog's buttons along its bottom edge, pushed to the right, in this order.
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
 
 }  // namespace dt::screens

@@ -62,14 +62,10 @@ ParametersDialog::ParametersDialog(state::AppState& state, Hooks hooks, QWidget*
   auto* body = new QHBoxLayout;
   body->addWidget(pageList);
   body->addWidget(grid, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(okButton);
-  buttons->addWidget(exitButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(heading);
   layout->addLayout(body, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(buttonRow({okButton, exitButton}));
   setFixedSize(520, 420);
 
   connect(pageList, &QListWidget::currentRowChanged, this, [this] { pageChosen(); });

@@ -32,14 +32,10 @@ PasswordDialog::PasswordDialog(state::AppState& state, QWidget* parent)
   auto* field = new QHBoxLayout;
   field->addWidget(caption);
   field->addWidget(passwordField, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(okButton);
-  buttons->addWidget(exitButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(field);
   layout->addWidget(note);
-  layout->addLayout(buttons);
+  layout->addLayout(buttonRow({okButton, exitButton}));
   setFixedSize(280, 130);
 
   connect(okButton, &QPushButton::clicked, this, [this] { checkPassword(); });
