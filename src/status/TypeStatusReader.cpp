@@ -24,9 +24,9 @@ int countOf(db::Connection& local, const QString& sql) {
 }
 
 // The latest invoice-log row of the record's number and type is a refusal.
-QString refusedCondition(const PendingRecords& records, const QString& stno, const QString& type) {
+QString refusedCondition(const RecordSource& records, const QString& stno, const QString& type) {
   return QStringLiteral(
-             " and exists (select 1 from s_invuplog l where l.stno='%1' and l.invno=%2 and "
+             "exists (select 1 from s_invuplog l where l.stno='%1' and l.invno=%2 and "
              "l.ssts='%3' and l.sts2='%4' and l.serial=(select max(m.serial) from s_invuplog m "
              "where m.invno=l.invno and m.stno=l.stno and m.ssts=l.ssts))")
       .arg(sqlEscape(stno), records.invoice, sqlEscape(type),
@@ -48,7 +48,7 @@ void keepEarlier(std::optional<OldestItem>& oldest, const OldestItem& item) {
 }
 
 // The earliest record of each buyer kind among those matching `condition`.
-void findOldestDue(db::Connection& local, const PendingRecords& records, const QString& condition,
+void findOldestDue(db::Connection& local, const RecordSource& records, const QString& condition,
                    const QDateTime& now, std::optional<OldestItem>& oldest) {
   for (const QString& kind :
        {businessBuyer(records), QStringLiteral("not (") + businessBuyer(records) + ')'}) {
@@ -104,7 +104,7 @@ void readWrittenFiles(db::Connection& local, const StatusSources& sources,
   for (const QString& name : names) {
     if (!confirmed.contains(name.left(100).trimmed())) ++status.unconfirmed;
   }
-  const PendingRecords records = pendingRecords(type);
+  const RecordSource records = allRecords(type, sources.stno, sources.version);
   for (qsizetype i = 0; i < invnos.size(); i += kListChunk) {
     const QString inList = records.invoice + QStringLiteral(" in (") +
                            quotedList(invnos.mid(i, kListChunk)) + QLatin1Char(')');
@@ -118,13 +118,13 @@ TypeStatus readTypeStatus(db::Connection& local, const StatusSources& sources,
                           einvoice::MessageType type, const QDateTime& now) {
   TypeStatus status;
   status.type = einvoice::typeText(type, sources.version);
-  const PendingRecords records = pendingRecords(type);
-  const QString dueFrom = records.from + QStringLiteral(" where ") + records.due;
-  status.due = countOf(local, QStringLiteral("select n=count(*) ") + dueFrom);
+  const RecordSource due = dueRecords(type, sources.stno, sources.version);
+  status.due = countOf(local, QStringLiteral("select n=count(*) ") + due.from);
   if (status.due > 0) {
-    status.refused = countOf(local, QStringLiteral("select n=count(*) ") + dueFrom +
-                                        refusedCondition(records, sources.stno, status.type));
-    findOldestDue(local, records, records.due, now, status.oldest);
+    status.refused =
+        countOf(local, QStringLiteral("select n=count(*) ") + due.from + QStringLiteral(" where ") +
+                           refusedCondition(due, sources.stno, status.type));
+    findOldestDue(local, due, QStringLiteral("1=1"), now, status.oldest);
   }
   status.waiting = status.due - status.refused;
   readWrittenFiles(local, sources, type, now, status);

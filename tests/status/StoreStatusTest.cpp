@@ -48,12 +48,13 @@ class StoreStatusTest : public ::testing::Test {
   }
 
   void logRow(const QString& invno, int serial, const QString& salno, const QString& sts2,
-              const QDateTime& entdt, const QString& filnm = QString()) {
+              const QDateTime& entdt, const QString& filnm = QString(),
+              const QString& ssts = QStringLiteral("F0401")) {
     m_fx.insert(QStringLiteral("s_invuplog"), {{QStringLiteral("stno"), QStringLiteral("001")},
                                                {QStringLiteral("serial"), serial},
                                                {QStringLiteral("invno"), invno},
                                                {QStringLiteral("salno"), salno},
-                                               {QStringLiteral("ssts"), QStringLiteral("F0401")},
+                                               {QStringLiteral("ssts"), ssts},
                                                {QStringLiteral("filnm"), filnm},
                                                {QStringLiteral("sts2"), sts2},
                                                {QStringLiteral("entdt"), entdt}});
@@ -68,8 +69,8 @@ class StoreStatusTest : public ::testing::Test {
                  {QStringLiteral("remark"), QStringLiteral("FTP連線失敗: refused")}});
   }
 
-  void writeSrcFile(const QString& name) {
-    const QString dir = m_sources.eInvPath + QStringLiteral("/F0401/SRC");
+  void writeSrcFile(const QString& name, const QString& type = QStringLiteral("F0401")) {
+    const QString dir = m_sources.eInvPath + QLatin1Char('/') + type + QStringLiteral("/SRC");
     ASSERT_TRUE(QDir().mkpath(dir));
     QFile f(dir + QLatin1Char('/') + name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -162,6 +163,41 @@ TEST_F(StoreStatusTest, CountsRefusalsWaitingFilesAndUploads) {
   // The written file of 2 February is older than the due invoices of the 3rd.
   ASSERT_TRUE(f.oldest);
   EXPECT_EQ(f.oldest->invoice, QStringLiteral("AB00000003"));
+}
+
+TEST_F(StoreStatusTest, AVoidedInvoiceIsDueAgainFromItsVoidNotFromItsDayOfIssue) {
+  // Issued and sent on the 1st; on the 4th at 10:00 it is to be voided.
+  m_fx.addSale({.salno = QStringLiteral("SA0001"), .saltm = fixtureTime(1, 9)});
+  m_fx.addInvoice({.salno = QStringLiteral("SA0001"),
+                   .invno = QStringLiteral("AB00000001"),
+                   .saldt = fixtureTime(1, 9),
+                   .invdt = fixtureTime(1, 9),
+                   .crtXml = fixtureTime(1, 9, 5),
+                   .ReupDT = fixtureTime(4, 10)});
+  const auto requested = read(fixtureTime(4, 12));
+  ASSERT_TRUE(type(requested, QStringLiteral("F0701")).oldest);
+  EXPECT_EQ(type(requested, QStringLiteral("F0701")).oldest->date, fixtureTime(4, 10));
+  EXPECT_EQ(type(requested, QStringLiteral("F0401")).due, 0);
+  EXPECT_EQ(requested.state, StoreState::Ok);
+
+  // The void is written at 10:30: its mark clears the invoice's marks, so the invoice is due
+  // again, from the void on — not three days late.
+  m_db.execute(QStringLiteral("update P_INVDTL set ReupDT=null, crtXml=null"));
+  logRow(QStringLiteral("AB00000001"), 1, QStringLiteral("SA0001"), QStringLiteral("1"),
+         fixtureTime(4, 10, 30), QStringLiteral("12345678_AB00000001_20170204103000.xml"),
+         QStringLiteral("F0701"));
+  writeSrcFile(QStringLiteral("12345678_AB00000001_20170204103000.xml"), QStringLiteral("F0701"));
+  const auto voided = read(fixtureTime(4, 12));
+  const auto& again = type(voided, QStringLiteral("F0401"));
+  EXPECT_EQ(again.due, 1);
+  ASSERT_TRUE(again.oldest);
+  EXPECT_EQ(again.oldest->date, fixtureTime(4, 10, 30));
+  EXPECT_EQ(voided.state, StoreState::Ok) << voided.reasons.join(';').toStdString();
+  const auto& voidFile = type(voided, QStringLiteral("F0701"));
+  EXPECT_EQ(voidFile.due, 0);
+  EXPECT_EQ(voidFile.written, 1);
+  ASSERT_TRUE(voidFile.oldest);
+  EXPECT_EQ(voidFile.oldest->date, fixtureTime(4, 10, 30));
 }
 
 TEST_F(StoreStatusTest, WarnsOfRepeatedUploadFailuresAndOfMig31AfterItsEnd) {
