@@ -1,5 +1,6 @@
 #include "report/DailyReport.h"
 
+#include "logs/LogCodes.h"
 #include "report/InvoiceGaps.h"
 
 #include <QHash>
@@ -13,33 +14,44 @@ using einvoice::MessageType;
 constexpr int kQueryTimeoutSeconds = 600;
 
 // The invoice number of every record of the day of `type`, with its machine for the
-// invoices; the two parameters are the day's start and the next day's start.
-QString daySelection(MessageType type) {
+// invoices; each pair of parameters is the day's start and the next day's start.
+struct DaySelection {
+  QString sql;
+  int dayParameterPairs = 1;
+};
+
+DaySelection daySelection(MessageType type, einvoice::MigVersion version) {
   switch (type) {
     case MessageType::C0401:
-      return QStringLiteral(
+      return {QStringLiteral(
           "select a.invno, macid=isnull(b.macid, d.macid) from P_INVDTL a left join (select "
           "stno,salno,macid from p_salsth) b on a.stno=b.stno and a.salno=b.salno left join "
           "(select stno,salno,macid from p_saldeh) d on a.stno=d.stno and a.salno=d.salno "
-          "where a.RADM is not null and a.invdt>=? and a.invdt<?");
+          "where a.RADM is not null and a.invdt>=? and a.invdt<?")};
     case MessageType::C0501:
-      return QStringLiteral(
+      return {QStringLiteral(
           "select a.invno from P_INVDTL a inner join (select stno,salno,retdt from p_saldeh) b "
           "on a.stno=b.stno and a.salno=b.salno where a.void=1 and a.RADM is not null and "
-          "b.retdt>=? and b.retdt<?");
+          "b.retdt>=? and b.retdt<?")};
     case MessageType::C0701:
-      return QStringLiteral(
-          "select invno from P_INVDTL where RADM is not null and ReupDT>=? and ReupDT<?");
+      // The void's own mark clears ReupDT: the voids already written that day are known
+      // only by their written-rows.
+      return {
+          QStringLiteral("select invno from P_INVDTL where RADM is not null and ReupDT>=? "
+                         "and ReupDT<? union select invno from s_invuplog where ssts='%1' "
+                         "and sts2='%2' and salno<>'upload' and entdt>=? and entdt<?")
+              .arg(einvoice::typeText(type, version), logs::codeOf(logs::InvoiceLogStatus::Done)),
+          2};
     case MessageType::D0401:
-      return QStringLiteral(
+      return {QStringLiteral(
           "select invno from m_retsh where dctp='2' and ISNULL(invno,'')<>'' and confm2=1 and "
-          "retdt>=? and retdt<?");
+          "retdt>=? and retdt<?")};
     case MessageType::D0501:
-      return QStringLiteral(
+      return {QStringLiteral(
           "select invno from m_retsh where dctp='2' and ISNULL(invno,'')<>'' and confm2=1 and "
-          "iscal=1 and caldt>=? and caldt<?");
+          "iscal=1 and caldt>=? and caldt<?")};
   }
-  return QString();
+  return {};
 }
 
 // What the invoice log says of one record of one type.
@@ -64,11 +76,12 @@ LogIndex readLog(db::Connection& local, const QDateTime& since) {
                                 [rows.text(QStringLiteral("invno")).trimmed()];
     const QString status = rows.text(QStringLiteral("sts2")).trimmed();
     const bool byUpload = rows.text(QStringLiteral("salno")).trimmed() == QLatin1String("upload");
-    if (status == QLatin1String("1")) (byUpload ? record.uploaded : record.written) = true;
+    if (status == logs::codeOf(logs::InvoiceLogStatus::Done))
+      (byUpload ? record.uploaded : record.written) = true;
     const int serial = rows.value(QStringLiteral("serial")).toInt();
     if (serial > record.lastSerial) {
       record.lastSerial = serial;
-      record.lastRefused = status == QLatin1String("2");
+      record.lastRefused = status == logs::codeOf(logs::InvoiceLogStatus::Refused);
     }
   }
   return index;
@@ -126,7 +139,10 @@ DailyReport readDailyReport(db::Connection& local, einvoice::MigVersion version,
   QList<IssuedInvoice> issued;
   for (MessageType type : einvoice::kAllMessageTypes) {
     const QString name = einvoice::typeText(type, version);
-    db::Rowset rows = local.query(daySelection(type), {start, end}, kQueryTimeoutSeconds);
+    const DaySelection selection = daySelection(type, version);
+    QVariantList days;
+    for (int i = 0; i < selection.dayParameterPairs; ++i) days << start << end;
+    db::Rowset rows = local.query(selection.sql, days, kQueryTimeoutSeconds);
     QStringList records;
     for (rows.first(); !rows.eof(); rows.next()) {
       records << rows.text(QStringLiteral("invno")).trimmed();

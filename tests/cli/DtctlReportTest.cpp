@@ -54,7 +54,7 @@ TEST_F(DtctlReport, JsonGivesThePlantedCountsDuplicateAndGaps) {
             "\"waiting\": 3}, "
             "\"C0501\": {\"pos\": 1, \"written\": 1, \"uploaded\": 1, \"refused\": 0, "
             "\"waiting\": 0}, "
-            "\"C0701\": {\"pos\": 1, \"written\": 0, \"uploaded\": 0, \"refused\": 0, "
+            "\"C0701\": {\"pos\": 2, \"written\": 1, \"uploaded\": 1, \"refused\": 0, "
             "\"waiting\": 1}, "
             "\"D0401\": {\"pos\": 1, \"written\": 1, \"uploaded\": 0, \"refused\": 0, "
             "\"waiting\": 1}, "

@@ -30,9 +30,10 @@ TEST_F(DailyReportRead, CountsEachTypeOfThePlantedDay) {
     int pos, written, uploaded, refused, waiting;
   } expected[] = {
       // AB12345678 and AC00000013 uploaded, AB12345681 refused; AB12345679, AC00000012
-      // (refused before it was written) and AC00000010 wait.
+      // (refused before it was written) and AC00000010 wait. The void of AC00000010 waits;
+      // that of AB12345677 was written and sent, which cleared its mark in P_INVDTL.
       {QStringLiteral("C0401"), 6, 4, 2, 1, 3}, {QStringLiteral("C0501"), 1, 1, 1, 0, 0},
-      {QStringLiteral("C0701"), 1, 0, 0, 0, 1}, {QStringLiteral("D0401"), 1, 1, 0, 0, 1},
+      {QStringLiteral("C0701"), 2, 1, 1, 0, 1}, {QStringLiteral("D0401"), 1, 1, 0, 0, 1},
       {QStringLiteral("D0501"), 0, 0, 0, 0, 0},
   };
   ASSERT_EQ(report.types.size(), 5);

@@ -65,6 +65,11 @@ void addLog(fixtures::PosFixture& fx) {
             done, at(3, 14, 0));
   addLogRow(fx, QStringLiteral("AC00000013"), 4, upload, QStringLiteral("C0501"), done,
             at(3, 14, 5));
+  // AB12345677 of the 2nd was voided on the 3rd: written and sent, its ReupDT cleared.
+  addLogRow(fx, QStringLiteral("AB12345677"), 1, QStringLiteral("S5"), QStringLiteral("C0701"),
+            done, at(3, 16, 0));
+  addLogRow(fx, QStringLiteral("AB12345677"), 2, upload, QStringLiteral("C0701"), done,
+            at(3, 16, 5));
 }
 
 }  // namespace
