@@ -121,10 +121,10 @@ QStringList duplicatesOf(db::Connection& local, const QDateTime& start, const QD
 
 }  // namespace
 
-bool DailyReport::hasFindings() const {
+bool DailyReport::needsAttention() const {
   if (!duplicates.isEmpty() || !gaps.isEmpty()) return true;
   for (const TypeCounts& counts : types) {
-    if (counts.difference() != 0) return true;
+    if (counts.refused != 0) return true;
   }
   return false;
 }

@@ -33,7 +33,10 @@ struct DailyReport {
   QStringList duplicates{};           // invoice numbers of the day found on more than one invoice
   QMap<QString, QStringList> gaps{};  // machine -> numbers skipped in its run of the day
 
-  bool hasFindings() const;
+  // Something no later run will mend by itself: a refused record, an invoice number used
+  // twice, a number skipped. Records still waiting are not: the export and the upload
+  // take them at their next runs, and the status watches their deadlines.
+  bool needsAttention() const;
 };
 
 // The day a report is made for when none is named: the day before `now`.

@@ -33,11 +33,16 @@ QString dailyReportPath(const QString& eInvPath, QDate day) {
 
 QString findingsRemark(const DailyReport& report) {
   int differences = 0;
-  for (const TypeCounts& counts : report.types) differences += counts.difference();
+  int refused = 0;
+  for (const TypeCounts& counts : report.types) {
+    differences += counts.difference();
+    refused += counts.refused;
+  }
   int skipped = 0;
   for (const QStringList& numbers : report.gaps) skipped += static_cast<int>(numbers.size());
-  return QStringLiteral("每日對帳異常: 未上傳 %1 筆，重複發票 %2 筆，跳號 %3 筆")
+  return QStringLiteral("每日對帳異常: 未上傳 %1 筆 (被拒 %2 筆)，重複發票 %3 筆，跳號 %4 筆")
       .arg(differences)
+      .arg(refused)
       .arg(report.duplicates.size())
       .arg(skipped);
 }
@@ -52,7 +57,7 @@ bool writeDueDailyReport(state::AppState& app) {
       app.local, einvoice::parseMigVersion(app.settings.eMIG).value_or(einvoice::MigVersion::V31),
       day);
   writeWhole(path, reportCsv(report).toUtf8());
-  if (report.hasFindings()) {
+  if (report.needsAttention()) {
     logs::writeDocumentLog(app, day.toString(QStringLiteral("yyyyMMdd")),
                            logs::DocumentEvent::UploadProblem, findingsRemark(report));
   }

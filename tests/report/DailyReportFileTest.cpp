@@ -47,9 +47,10 @@ TEST_F(DailyReportFile, TheFirstTickOfADayWritesYesterdaysFileOnce) {
       written.startsWith("day,type,pos,written,uploaded,refused,waiting,difference\n"
                          "2017-02-03,C0401,6,4,2,1,3,4\n"));
   EXPECT_TRUE(written.contains("\n01,AB12345680\n02,AC00000011\n"));
-  // The findings are told once in the document log: 4+0+1+1 not uploaded, 1 duplicate, 2 gaps.
+  // The findings are told once in the document log: 4+0+1+1 not uploaded, 1 of them
+  // refused, 1 duplicate, 2 gaps.
   const QStringList logged{
-      QStringLiteral("20170203/8/每日對帳異常: 未上傳 6 筆，重複發票 1 筆，跳號 2 筆")};
+      QStringLiteral("20170203/8/每日對帳異常: 未上傳 6 筆 (被拒 1 筆)，重複發票 1 筆，跳號 2 筆")};
   EXPECT_EQ(documentLog(), logged);
 
   // Later the same day nothing is read or written again, even when the file was changed.
@@ -62,12 +63,13 @@ TEST_F(DailyReportFile, TheFirstTickOfADayWritesYesterdaysFileOnce) {
   EXPECT_EQ(contents(fileOf(QStringLiteral("20170203"))), QByteArray("kept"));
   EXPECT_EQ(documentLog(), logged);
 
-  // The next day writes the next file; that day had only the invoice at midnight, whose
-  // own run has no gap, so no row is added.
+  // The next day writes the next file; that day had only the invoice at midnight, not yet
+  // written, which the next runs take: not a finding, so no row is added.
   m_now = QDateTime(QDate(2017, 2, 5), QTime(0, 0, 1));
   EXPECT_TRUE(writeDueDailyReport(m_app));
   EXPECT_TRUE(
       contents(fileOf(QStringLiteral("20170204"))).contains("2017-02-04,C0401,1,0,0,0,1,1"));
+  EXPECT_EQ(documentLog(), logged);
   EXPECT_EQ(QDir(m_dir.filePath(QStringLiteral("einv/REPORT"))).entryList(QDir::Files),
             (QStringList{QStringLiteral("20170203.csv"), QStringLiteral("20170204.csv")}));
 }

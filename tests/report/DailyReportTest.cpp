@@ -52,7 +52,7 @@ TEST_F(DailyReportRead, CountsEachTypeOfThePlantedDay) {
   const QMap<QString, QStringList> gaps{{QStringLiteral("01"), {QStringLiteral("AB12345680")}},
                                         {QStringLiteral("02"), {QStringLiteral("AC00000011")}}};
   EXPECT_EQ(report.gaps, gaps);
-  EXPECT_TRUE(report.hasFindings());
+  EXPECT_TRUE(report.needsAttention());
 }
 
 TEST_F(DailyReportRead, ADayWithoutRecordsHasNoFindings) {
@@ -60,7 +60,7 @@ TEST_F(DailyReportRead, ADayWithoutRecordsHasNoFindings) {
   for (const TypeCounts& c : report.types) EXPECT_EQ(c.pos, 0) << c.type.toStdString();
   EXPECT_TRUE(report.duplicates.isEmpty());
   EXPECT_TRUE(report.gaps.isEmpty());
-  EXPECT_FALSE(report.hasFindings());
+  EXPECT_FALSE(report.needsAttention());
 }
 
 TEST_F(DailyReportRead, TheOtherVersionCountsOnlyItsOwnLogRows) {
