@@ -1,6 +1,7 @@
 #include "cli/CliContext.h"
 #include "cli/Command.h"
 #include "db/DbError.h"
+#include "einvoice/ConfiguredVersion.h"
 #include "report/DailyReport.h"
 #include "report/ReportFormats.h"
 
@@ -69,8 +70,7 @@ int runReport(CliContext& context, const QStringList& args) {
   bool databaseFailed = false;
   const int result = context.guarded([&] {
     const config::Settings settings = context.settings();
-    const auto version =
-        einvoice::parseMigVersion(settings.eMIG).value_or(einvoice::MigVersion::V31);
+    const auto version = einvoice::configuredVersion(settings);
     try {
       std::unique_ptr<db::Connection> local = context.openConnection(false);
       context.out() << formatted(report::readDailyReport(*local, version, day), o.form);

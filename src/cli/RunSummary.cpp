@@ -1,5 +1,6 @@
 #include "cli/RunSummary.h"
 
+#include "einvoice/ConfiguredVersion.h"
 #include "einvoice/MessageType.h"
 #include "state/AppState.h"
 
@@ -16,8 +17,7 @@ const QString kUploadTask = QStringLiteral("INVUPLOAD");
 QMap<QString, int> waitingFiles(const state::AppState& state) {
   QMap<QString, int> waiting;
   if (state.settings.eInvPath.isEmpty()) return waiting;
-  const einvoice::MigVersion version =
-      einvoice::parseMigVersion(state.settings.eMIG).value_or(einvoice::MigVersion::V31);
+  const einvoice::MigVersion version = einvoice::configuredVersion(state.settings);
   const QDir root(state.settings.eInvPath);
   for (einvoice::MessageType type : einvoice::kAllMessageTypes) {
     const QString name = einvoice::typeText(type, version);

@@ -2,6 +2,7 @@
 #include "cli/Command.h"
 #include "config/ConfigError.h"
 #include "db/DbError.h"
+#include "einvoice/ConfiguredVersion.h"
 #include "status/StatusJson.h"
 #include "status/StoreStatusReader.h"
 
@@ -85,9 +86,8 @@ void printTable(QTextStream& out, const status::StoreStatus& s, bool terminal) {
 status::StoreStatus readStatus(CliContext& context) {
   const config::Settings settings = context.settings();
   std::unique_ptr<db::Connection> local = context.openConnection(false);
-  const status::StatusSources sources{
-      settings.stno, settings.eInvPath,
-      einvoice::parseMigVersion(settings.eMIG).value_or(einvoice::MigVersion::V31), settings.prmin};
+  const status::StatusSources sources{settings.stno, settings.eInvPath,
+                                      einvoice::configuredVersion(settings), settings.prmin};
   return status::readStoreStatus(*local, sources, QDateTime::currentDateTime());
 }
 

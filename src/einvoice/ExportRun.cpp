@@ -1,6 +1,7 @@
 #include "einvoice/ExportRun.h"
 
 #include "db/DbError.h"
+#include "einvoice/ConfiguredVersion.h"
 #include "einvoice/ExportFileError.h"
 #include "einvoice/InvoiceKey.h"
 #include "einvoice/LeftoverFiles.h"
@@ -53,7 +54,7 @@ bool ensureTypeDirectory(state::AppState& app, const QString& typeDir) {
 
 ExportRun::ExportRun(state::AppState& app, MessageType type)
     : m_app(app),
-      m_version(parseMigVersion(app.settings.eMIG).value_or(MigVersion::V31)),
+      m_version(configuredVersion(app.settings)),
       m_type(einvoice::typeText(type, m_version)) {}
 
 bool ExportRun::start() {

@@ -1,5 +1,6 @@
 #include "report/DailyReportFile.h"
 
+#include "einvoice/ConfiguredVersion.h"
 #include "logs/DocumentLog.h"
 #include "report/ReportFileError.h"
 #include "report/ReportFormats.h"
@@ -53,9 +54,8 @@ bool writeDueDailyReport(state::AppState& app) {
   const QDate day = defaultReportDay(app.now());
   const QString path = dailyReportPath(app.settings.eInvPath, day);
   if (QFileInfo::exists(path)) return false;
-  const DailyReport report = readDailyReport(
-      app.local, einvoice::parseMigVersion(app.settings.eMIG).value_or(einvoice::MigVersion::V31),
-      day);
+  const DailyReport report =
+      readDailyReport(app.local, einvoice::configuredVersion(app.settings), day);
   writeWhole(path, reportCsv(report).toUtf8());
   if (report.needsAttention()) {
     logs::writeDocumentLog(app, day.toString(QStringLiteral("yyyyMMdd")),

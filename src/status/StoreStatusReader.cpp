@@ -1,6 +1,7 @@
 #include "status/StoreStatusReader.h"
 
 #include "db/SqlText.h"
+#include "einvoice/ConfiguredVersion.h"
 #include "logs/LogCodes.h"
 #include "state/AppState.h"
 #include "status/StatusVerdict.h"
@@ -95,10 +96,8 @@ StoreStatus readStoreStatus(db::Connection& local, const StatusSources& sources,
 }
 
 StoreStatus readStoreStatus(state::AppState& app) {
-  const StatusSources sources{
-      app.settings.stno, app.settings.eInvPath,
-      einvoice::parseMigVersion(app.settings.eMIG).value_or(einvoice::MigVersion::V31),
-      app.settings.prmin};
+  const StatusSources sources{app.settings.stno, app.settings.eInvPath,
+                              einvoice::configuredVersion(app.settings), app.settings.prmin};
   return readStoreStatus(app.local, sources, app.now());
 }
 

@@ -1,5 +1,6 @@
 #include "upload/UploadRun.h"
 
+#include "einvoice/ConfiguredVersion.h"
 #include "logs/DocumentLog.h"
 #include "logs/InvoiceLog.h"
 #include "state/AppState.h"
@@ -35,7 +36,7 @@ UploadRun::UploadRun(state::AppState& app, FtpClient& client, const QString& tas
     : m_app(app),
       m_client(client),
       m_taskCode(taskCode),
-      m_version(einvoice::parseMigVersion(app.settings.eMIG).value_or(einvoice::MigVersion::V31)) {}
+      m_version(einvoice::configuredVersion(app.settings)) {}
 
 bool UploadRun::run() {
   m_start = m_app.now();
