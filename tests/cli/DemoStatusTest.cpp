@@ -41,9 +41,9 @@ TEST_F(DemoStatus, AfterEveryTaskTheStatusShowsOneLateAndOneNearItem) {
                                           m_dir.filePath(QStringLiteral("tmp")));
   ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
   for (const char* code : {"INVC0401", "INVC0501", "INVC0701", "INVD0401", "INVD0501"}) {
-    // The refusals are logged failures: each export exits 1 for them and goes on.
+    // A refused record is no failure of the task.
     const Outcome run = dtctl({QStringLiteral("run"), QString::fromLatin1(code)});
-    EXPECT_GE(run.exitCode, 0) << code << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << code << run.err.toStdString();
   }
   const Outcome upload = dtctl({QStringLiteral("run"), QStringLiteral("INVUPLOAD")});
   ASSERT_EQ(upload.exitCode, 0) << upload.err.toStdString();
