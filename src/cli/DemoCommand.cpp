@@ -1,6 +1,7 @@
 #include "cli/CliContext.h"
 #include "cli/Command.h"
 #include "config/SettingsTable.h"
+#include "demo/DemoCalendar.h"
 #include "demo/DemoStore.h"
 
 #include <QDir>
@@ -69,14 +70,30 @@ QString parse(const QStringList& args, DemoArgs& d) {
   return {};
 }
 
+// The two sales the export refuses, and what their deadlines come to on the last day.
+QString refusedSales(const demo::DemoResult& r) {
+  using demo::DemoSales;
+  const demo::DemoCalendar calendar(r.day);
+  const QString last = r.day.toString(Qt::ISODate);
+  return QStringLiteral(
+             "%1 of %2, past its deadline on %3; %4 of %5, cancelled, due by the end "
+             "of %3")
+      .arg(DemoSales::invoiceNumber(DemoSales::kPastDeadlineSale),
+           calendar.pastDeadlineSale().date().toString(Qt::ISODate), last,
+           DemoSales::invoiceNumber(DemoSales::kNearDeadlineSale),
+           calendar.nearDeadlineSale().date().toString(Qt::ISODate));
+}
+
 void report(QTextStream& out, const demo::DemoResult& r) {
   const demo::DemoCounts& c = r.counts;
+  const demo::DemoCalendar calendar(r.day);
   out << "demo store made in " << QFileInfo(r.configPath).absolutePath() << "\n"
       << "  configuration   " << r.configPath << "\n"
       << "  local database  " << r.localDatabase << "\n"
       << "  head office     " << r.remoteDatabase << "\n"
       << "  e-invoice root  " << r.eInvPath << "\n"
-      << "  sales day       " << r.day.toString(Qt::ISODate) << "\n"
+      << "  sales days      " << calendar.firstDay().toString(Qt::ISODate) << " to "
+      << r.day.toString(Qt::ISODate) << "\n"
       << "  invoices        " << c.invoices << " (" << c.consumer << " consumers, " << c.business
       << " businesses; " << c.carrier << " on a carrier, " << c.donated << " donated; "
       << c.taxFreeOnly << " tax-free, " << c.mixedTax << " mixed, " << c.zeroTotal
@@ -86,7 +103,7 @@ void report(QTextStream& out, const demo::DemoResult& r) {
       << "  void requests   " << c.voidRequests << "\n"
       << "  allowances      " << c.allowances << " (" << c.allowanceCancels << " cancelled later), "
       << c.otherReturns << " other return documents\n"
-      << "  failing key     " << c.badKeys << "\n"
+      << "  failing key     " << c.badKeys << " (" << refusedSales(r) << ")\n"
       << "  schedule rows   " << r.scheduleRows << "\n"
       << "Use it with: dtctl --config " << r.configPath
       << " sql -Q \"select count(*) from P_INVDTL\"\n";
@@ -103,7 +120,7 @@ int runDemo(CliContext& context, const QStringList& args) {
 
 Command demoCommand() {
   return {QStringLiteral("demo"),
-          QStringLiteral("create a demo store (configuration, databases, a day of sales)"),
+          QStringLiteral("create a demo store (configuration, databases, three days of sales)"),
           QStringLiteral(
               "Usage: dtctl demo [--force] [--ftp-port N] [--seed N] [--date YYYY-MM-DD]\n"
               "                  [--mig 3.1|4.1] DIR\n"
@@ -113,19 +130,24 @@ Command demoCommand() {
               "                  computer's clock left alone, an FTP account on 127.0.0.1\n"
               "                  (user demo, password demo, base directory einvoice)\n"
               "  store.db        the store's database: the program's tables, the point-of-sale\n"
-              "                  tables and one day of sales (300 invoices to consumers and\n"
-              "                  businesses, carriers, donations, tax-free and mixed items, a\n"
-              "                  zero total, cancellations, void requests, allowances and\n"
-              "                  their cancellations, one invoice whose key fails the test),\n"
-              "                  and a schedule row for each of the six tasks\n"
+              "                  tables and the sales of the last three days (300 invoices to\n"
+              "                  consumers and businesses, carriers, donations, tax-free and\n"
+              "                  mixed items, a zero total, cancellations, void requests,\n"
+              "                  allowances and their cancellations), and a schedule row for\n"
+              "                  each of the six tasks\n"
+              "\n"
+              "Two consumer invoices have a key that fails the test, so the exports refuse\n"
+              "them: one issued three days before the last day, past its deadline, and one\n"
+              "issued two days before and cancelled, due by the end of the last day. Once the\n"
+              "tasks have run, dtctl status shows one item late and one near its deadline.\n"
               "  head-office.db  the head office's database with the point-of-sale tables\n"
               "  einvoice/       the e-invoice root, empty\n"
               "\n"
               "  --force         replace a demo store already in DIR (refused otherwise)\n"
               "  --ftp-port N    port of the demo FTP server (default 2121)\n"
               "  --seed N        the same seed and date give the same data (default 1)\n"
-              "  --date DATE     the day of the sales (default today)\n"
-              "  --mig VERSION   message version, 3.1 (default) or 4.1\n"
+              "  --date DATE     the last day of sales (default today)\n"
+              "  --mig VERSION   message version, 4.1 (default) or 3.1\n"
               "\n"
               "The global --config option plays no part here. dt looks for its\n"
               "configuration in $TMPDIR/dt/dt.ini; scripts/demo shows how to start it on\n"

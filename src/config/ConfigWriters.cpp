@@ -137,6 +137,13 @@ PageWrite pageWrite(Page page, const PageRows& rows, const Settings& running) {
 
 }  // namespace
 
+QString newConfigMessageVersion() { return QStringLiteral("4.1"); }
+
+QStringList newConfigLines() {
+  return {sectionLine(),
+          keyOf(SettingMember(&Settings::eMIG)) + QLatin1Char('=') + newConfigMessageVersion()};
+}
+
 QStringList freshConfigLines() {
   QStringList lines = {sectionLine()};
   for (const SettingMember member :

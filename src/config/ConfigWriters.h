@@ -8,6 +8,15 @@
 
 namespace dt::config {
 
+// The message version the program names in a configuration it makes from nothing (the demo
+// store, the parameters dialog's first-time setup): the one the platform takes today. A file
+// without the key still means the settings' default, 3.1.
+QString newConfigMessageVersion();
+
+// The lines of the file the parameters dialog's first-time setup starts from: the section
+// and the message version of a new configuration.
+QStringList newConfigLines();
+
 // The lines of a configuration file that a parameters page finds missing when it saves:
 // the section and the four connection keys and the timer, all empty.
 QStringList freshConfigLines();

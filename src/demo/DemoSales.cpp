@@ -1,6 +1,8 @@
 #include "demo/DemoSales.h"
 
 #include "db/RowInsert.h"
+#include "demo/DemoCalendar.h"
+#include "demo/DemoItems.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -10,44 +12,12 @@ namespace dt::demo {
 
 namespace {
 
-struct ItemDef {
-  const char* merno;
-  const char* name;
-  bool taxFree;   // tax class "2"
-  double price;   // per piece, or per kilogram when weighed
-  double heatax;  // health surcharge per piece (tobacco)
-  bool weighed;   // sold by weight: a quantity with decimals
-};
-
-// The gift bag is last: it only appears on the zero-total sale.
-const ItemDef kItems[] = {
-    {"A001", "礦泉水 600ml", false, 20, 0, false},
-    {"A002", "無糖綠茶 590ml", false, 25, 0, false},
-    {"A003", "鮮乳 936ml", false, 89, 0, false},
-    {"A004", "鮪魚御飯糰", false, 35, 0, false},
-    {"A005", "紅燒牛肉泡麵", false, 39, 0, false},
-    {"A006", "洗衣精 2000g", false, 199, 0, false},
-    {"A007", "抽取式衛生紙 12包", false, 259, 0, false},
-    {"A008", "大杯拿鐵", false, 55, 0, false},
-    {"T001", "香菸", false, 125, 20, false},
-    {"B001", "白米 3kg", true, 285, 0, false},
-    {"B002", "雞蛋 10入", true, 75, 0, false},
-    {"B003", "香蕉", true, 60, 0, true},
-    {"B004", "高麗菜", true, 45, 0, false},
-    {"G001", "贈品 環保購物袋", false, 0, 0, false},
-};
-constexpr int kItemCount = static_cast<int>(sizeof(kItems) / sizeof(kItems[0]));
-
 const QStringList kCompanies = {QStringLiteral("53212539"), QStringLiteral("22099131"),
                                 QStringLiteral("04595257"), QStringLiteral("86517384"),
                                 QStringLiteral("28682266"), QStringLiteral("97176270")};
 const QStringList kDonees = {QStringLiteral("919"), QStringLiteral("5875"), QStringLiteral("8585"),
                              QStringLiteral("25885"), QStringLiteral("7000")};
 const QString kBarcodeChars = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ+-.");
-
-constexpr int kOpenSecond = 7 * 3600;           // 07:00:00
-constexpr int kCloseSecond = 22 * 3600 + 2700;  // 22:45:00, last sale
-constexpr int kLastSecond = 23 * 3600 + 3000;   // 23:50:00, nothing later
 
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
@@ -56,6 +26,12 @@ double taxIn(double total) { return round2(total - total / 1.05); }
 
 QString clerkOf(int index) {
   return index % 3 == 0 ? QStringLiteral("admin") : QStringLiteral("clerk");
+}
+
+QDateTime lastMomentOf(const QDateTime& moment) { return DemoCalendar::lastMomentOf(moment); }
+
+QString documentDay(const QDateTime& moment) {
+  return moment.date().toString(QStringLiteral("yyMMdd"));
 }
 
 }  // namespace
@@ -92,9 +68,23 @@ struct DemoSales::Sale {
   double amount() const { return taxable + taxFree; }
 };
 
-DemoSales::DemoSales(db::Connection& db, DemoStoreInfo store, QDate day, quint32 seed,
+DemoSales::DemoSales(db::Connection& db, DemoStoreInfo store, QDate lastDay, quint32 seed,
                      einvoice::InvoiceKeySettings keys)
-    : m_db(db), m_store(std::move(store)), m_day(day), m_random(seed), m_keys(std::move(keys)) {}
+    : m_db(db),
+      m_store(std::move(store)),
+      m_lastDay(lastDay),
+      m_random(seed),
+      m_keys(std::move(keys)) {}
+
+bool DemoSales::isCancelled(Special special) {
+  return special == Special::Cancelled || special == Special::BadKeyCancelled;
+}
+
+bool DemoSales::hasBadKey(Special special) {
+  return special == Special::BadKey || special == Special::BadKeyCancelled;
+}
+
+QString DemoSales::invoiceNumber(int index) { return QStringLiteral("QM%1").arg(30150001 + index); }
 
 void DemoSales::addMasterData() {
   db::insertRow(m_db, QStringLiteral("p_store"),
@@ -124,7 +114,7 @@ void DemoSales::addMasterData() {
                  {"susrnm", QStringLiteral("店員")}});
 }
 
-DemoCounts DemoSales::addDay() {
+DemoCounts DemoSales::addDays() {
   DemoCounts counts;
   const std::vector<Special> specials = pickSpecials();
   std::vector<Sale> sales;
@@ -148,19 +138,21 @@ DemoCounts DemoSales::addDay() {
   return counts;
 }
 
-// Which sales get a special fate, spread over the day by a seeded shuffle.
+// Which sales get a special fate: the two refused ones first, the others spread over the
+// days by a seeded shuffle of the ordinary sales.
 std::vector<DemoSales::Special> DemoSales::pickSpecials() {
-  std::vector<int> order(kInvoices);
-  for (int i = 0; i < kInvoices; ++i) order[static_cast<size_t>(i)] = i;
-  for (int i = kInvoices - 1; i > 0; --i) {
-    std::swap(order[static_cast<size_t>(i)], order[m_random.bounded(i + 1)]);
+  std::vector<int> order;
+  for (int i = kRefusedSales; i < kInvoices; ++i) order.push_back(i);
+  for (size_t i = order.size() - 1; i > 0; --i) {
+    std::swap(order[i], order[m_random.bounded(static_cast<quint32>(i + 1))]);
   }
-  const std::pair<Special, int> plan[] = {{Special::Cancelled, kCancelled},
+  const std::pair<Special, int> plan[] = {{Special::Cancelled, kCancelled - 1},
                                           {Special::VoidRequest, kVoidRequests},
                                           {Special::Allowance, kAllowances},
-                                          {Special::BadKey, 1},
                                           {Special::ZeroTotal, 1}};
   std::vector<Special> specials(kInvoices, Special::None);
+  specials[kPastDeadlineSale] = Special::BadKey;
+  specials[kNearDeadlineSale] = Special::BadKeyCancelled;
   size_t next = 0;
   for (const auto& [special, number] : plan) {
     for (int n = 0; n < number; ++n) specials[static_cast<size_t>(order[next++])] = special;
@@ -172,12 +164,11 @@ DemoSales::Sale DemoSales::makeSale(int index, Special special) {
   Sale sale;
   sale.index = index;
   sale.special = special;
-  sale.salno = m_day.toString(QStringLiteral("yyMMdd")) + m_store.macid +
+  sale.time = saleTime(index);
+  sale.salno = documentDay(sale.time) + m_store.macid +
                QStringLiteral("%1").arg(index + 1, 4, 10, QLatin1Char('0'));
-  sale.invno = QStringLiteral("QM%1").arg(30150001 + index);
+  sale.invno = invoiceNumber(index);
   sale.radm = QStringLiteral("%1").arg(m_random.bounded(10000), 4, 10, QLatin1Char('0'));
-  const int slot = (kCloseSecond - kOpenSecond) / kInvoices;
-  sale.time = at(kOpenSecond + index * slot + m_random.bounded(slot));
   sale.lines = makeLines(special == Special::ZeroTotal);
   for (const Line& line : sale.lines)
     (line.item->taxFree ? sale.taxFree : sale.taxable) += line.total;
@@ -186,6 +177,15 @@ DemoSales::Sale DemoSales::makeSale(int index, Special special) {
                                        QStringLiteral("02"), QStringLiteral("03")};
   sale.payType = pick(payTypes);
   return sale;
+}
+
+QDateTime DemoSales::saleTime(int index) {
+  const DemoCalendar calendar(m_lastDay);
+  if (index == kPastDeadlineSale) return calendar.pastDeadlineSale();
+  if (index == kNearDeadlineSale) return calendar.nearDeadlineSale();
+  const int ordinary = kInvoices - kRefusedSales;
+  return calendar.ordinarySale(index - kRefusedSales, ordinary,
+                               m_random.bounded(DemoCalendar::shareSeconds(ordinary)));
 }
 
 std::vector<DemoSales::Line> DemoSales::makeLines(bool zeroTotal) {
@@ -210,9 +210,12 @@ std::vector<DemoSales::Line> DemoSales::makeLines(bool zeroTotal) {
 }
 
 // About one sale in six goes to a business; of the consumers some keep their invoice on a
-// carrier, some donate it, the others take it printed.
+// carrier, some donate it, the others take it printed. The refused sales go to consumers,
+// whose deadline is the short one.
 void DemoSales::chooseBuyer(Sale& sale) {
-  if (sale.special != Special::ZeroTotal && m_random.bounded(100) < 17) {
+  const bool consumer = sale.special == Special::ZeroTotal || sale.special == Special::BadKey ||
+                        sale.special == Special::BadKeyCancelled;
+  if (!consumer && m_random.bounded(100) < 17) {
     const int company = m_random.bounded(static_cast<int>(kCompanies.size()));
     sale.bizno = kCompanies.at(company);
     sale.custno = QStringLiteral("C%1").arg(company + 1, 4, 10, QLatin1Char('0'));
@@ -256,7 +259,7 @@ void DemoSales::writeSale(const Sale& sale, DemoCounts& counts) {
                  {"usrid", clerkOf(sale.index)}});
   // A cancelled slip keeps its lines in the table of cancelled lines only.
   const QString lineTable =
-      sale.special == Special::Cancelled ? QStringLiteral("p_salded") : QStringLiteral("p_salstd");
+      isCancelled(sale.special) ? QStringLiteral("p_salded") : QStringLiteral("p_salstd");
   for (const Line& line : sale.lines) {
     db::insertRow(m_db, lineTable,
                   {{"stno", m_store.stno},
@@ -280,20 +283,20 @@ void DemoSales::writeSale(const Sale& sale, DemoCounts& counts) {
                  {"amt", sale.amount()},
                  {"usrid", clerkOf(sale.index)}});
   writeInvoice(sale);
-  if (sale.special == Special::Cancelled) writeCancellation(sale);
+  if (isCancelled(sale.special)) writeCancellation(sale);
   count(sale, counts);
 }
 
 void DemoSales::writeInvoice(const Sale& sale) {
   const double iamt = std::round(sale.taxable / 1.05);
-  // The one broken key of the day: made from another random number, as a till with a
+  // The broken keys of the refused sales: made from another random number, as a till with a
   // wrong clock or a damaged record would leave it.
   const QString keyText =
-      sale.special == Special::BadKey
+      hasBadKey(sale.special)
           ? sale.invno +
                 QStringLiteral("%1").arg((sale.radm.toInt() + 1) % 10000, 4, 10, QLatin1Char('0'))
           : sale.invno + sale.radm;
-  const QDateTime voidAt = std::min(sale.time.addSecs(5400), at(kLastSecond));
+  const QDateTime voidAt = std::min(sale.time.addSecs(5400), lastMomentOf(sale.time));
   db::insertRow(m_db, QStringLiteral("P_INVDTL"),
                 {{"stno", m_store.stno},
                  {"salno", sale.salno},
@@ -314,30 +317,30 @@ void DemoSales::writeInvoice(const Sale& sale) {
                  {"blDon", sale.donated},
                  {"blPrt", sale.printMark},
                  {"DonCode", sale.donCode},
-                 {"void", sale.special == Special::Cancelled},
+                 {"void", isCancelled(sale.special)},
                  {"crtXml", QVariant()},
                  {"crtXml2", QVariant()},
                  {"ReupDT", sale.special == Special::VoidRequest ? QVariant(voidAt) : QVariant()}});
 }
 
 void DemoSales::writeCancellation(const Sale& sale) {
-  db::insertRow(
-      m_db, QStringLiteral("p_saldeh"),
-      {{"stno", m_store.stno},
-       {"salno", sale.salno},
-       {"macid", m_store.macid},
-       {"retdt", std::min(sale.time.addSecs(600 + m_random.bounded(3000)), at(kLastSecond))},
-       {"bizno", sale.bizno},
-       {"usrid", QStringLiteral("admin")}});
+  db::insertRow(m_db, QStringLiteral("p_saldeh"),
+                {{"stno", m_store.stno},
+                 {"salno", sale.salno},
+                 {"macid", m_store.macid},
+                 {"retdt", std::min(sale.time.addSecs(600 + m_random.bounded(3000)),
+                                    lastMomentOf(sale.time))},
+                 {"bizno", sale.bizno},
+                 {"usrid", QStringLiteral("admin")}});
 }
 
 // An allowance on one or two lines of the sale: one piece back (the whole weight of a
 // weighed line), the tax it contains, and for the first few a cancellation later on.
 void DemoSales::writeAllowance(const Sale& sale, int number, bool cancelled) {
-  const QString retno = QStringLiteral("R") + m_day.toString(QStringLiteral("yyMMdd")) +
+  const QString retno = QStringLiteral("R") + documentDay(sale.time) +
                         QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
   const QDateTime retdt =
-      std::min(sale.time.addSecs(1800 + m_random.bounded(3600)), at(kLastSecond));
+      std::min(sale.time.addSecs(1800 + m_random.bounded(3600)), lastMomentOf(sale.time));
   double total = 0;
   double tax = 0;
   const size_t lines = std::min<size_t>(sale.lines.size(), 2);
@@ -351,7 +354,7 @@ void DemoSales::writeAllowance(const Sale& sale, int number, bool cancelled) {
     writeReturnLine({retno, static_cast<int>(i) + 1, retdt}, sale, line, qty, lineTotal, lineTax);
   }
   const QVariant caldt =
-      cancelled ? QVariant(std::min(retdt.addSecs(1200), at(kLastSecond))) : QVariant();
+      cancelled ? QVariant(std::min(retdt.addSecs(1200), lastMomentOf(retdt))) : QVariant();
   db::insertRow(m_db, QStringLiteral("m_retsh"),
                 {{"retno", retno},
                  {"retdt", retdt},
@@ -414,9 +417,9 @@ void DemoSales::writeOtherReturns(const std::vector<Sale>& sales) {
     ++made;
     const Line& line = sale.lines.front();
     const bool allowance = made == kOtherReturns;
-    const QString retno = QStringLiteral("R") + m_day.toString(QStringLiteral("yyMMdd")) +
-                          QStringLiteral("%1").arg(900 + made);
-    const QDateTime retdt = std::min(sale.time.addSecs(3600), at(kLastSecond));
+    const QString retno =
+        QStringLiteral("R") + documentDay(sale.time) + QStringLiteral("%1").arg(900 + made);
+    const QDateTime retdt = std::min(sale.time.addSecs(3600), lastMomentOf(sale.time));
     const double tax = line.item->taxFree ? 0 : taxIn(line.item->price);
     writeReturnLine({retno, 1, retdt}, sale, line, 1, line.item->price, tax);
     db::insertRow(m_db, QStringLiteral("m_retsh"),
@@ -460,13 +463,9 @@ void DemoSales::count(const Sale& sale, DemoCounts& c) const {
   if (anyFree && anyTaxable) ++c.mixedTax;
   if (anyFree && !anyTaxable) ++c.taxFreeOnly;
   if (sale.amount() == 0) ++c.zeroTotal;
-  if (sale.special == Special::Cancelled) ++c.cancelled;
+  if (isCancelled(sale.special)) ++c.cancelled;
   if (sale.special == Special::VoidRequest) ++c.voidRequests;
-  if (sale.special == Special::BadKey) ++c.badKeys;
-}
-
-QDateTime DemoSales::at(int secondOfDay) const {
-  return QDateTime(m_day, QTime(0, 0).addSecs(secondOfDay));
+  if (hasBadKey(sale.special)) ++c.badKeys;
 }
 
 QString DemoSales::pick(const QStringList& list) {

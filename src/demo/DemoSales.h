@@ -37,33 +37,54 @@ struct DemoStoreInfo {
   QString macid;
 };
 
-// Fills a point-of-sale database with one day of a small convenience store: master data
-// (store, items, users) and a day of sales with their invoices, payments, cancellations,
-// void requests, allowances and returns. The same seed and day give the same rows.
+// Fills a point-of-sale database with the last days of a small convenience store: master
+// data (store, items, users) and the sales with their invoices, payments, cancellations, void
+// requests, allowances and returns, dated by DemoCalendar from the last day. The first two
+// sales are the ones the export refuses: the one past its deadline, then the cancelled one
+// whose deadline is near. The same seed and day give the same rows.
 class DemoSales {
  public:
-  static constexpr int kInvoices = 300;
-  static constexpr int kCancelled = 8;
+  static constexpr int kInvoices = 300;  // the two refused ones included
+  static constexpr int kPastDeadlineSale = 0;
+  static constexpr int kNearDeadlineSale = 1;
+  static constexpr int kRefusedSales = 2;
+  static constexpr int kCancelled = 8;  // the refused near-deadline one included
   static constexpr int kVoidRequests = 4;
   static constexpr int kAllowances = 6;
   static constexpr int kAllowanceCancels = 2;
   static constexpr int kOtherReturns = 3;  // two returns and one unconfirmed allowance
 
-  DemoSales(db::Connection& db, DemoStoreInfo store, QDate day, quint32 seed,
+  // `lastDay`: the last day of sales.
+  DemoSales(db::Connection& db, DemoStoreInfo store, QDate lastDay, quint32 seed,
             einvoice::InvoiceKeySettings keys);
+
+  // The invoice number of sale `index` (0 to kInvoices - 1).
+  static QString invoiceNumber(int index);
 
   // Store, items and users; the head-office database gets these too.
   void addMasterData();
-  // The day's sales, in one transaction. Returns what it wrote.
-  DemoCounts addDay();
+  // The sales of all days, in one transaction. Returns what it wrote.
+  DemoCounts addDays();
 
  private:
   struct Line;
   struct Sale;
-  enum class Special { None, Cancelled, VoidRequest, Allowance, BadKey, ZeroTotal };
+  // BadKey is the sale past its deadline, BadKeyCancelled the one near it.
+  enum class Special {
+    None,
+    Cancelled,
+    VoidRequest,
+    Allowance,
+    BadKey,
+    BadKeyCancelled,
+    ZeroTotal
+  };
 
+  static bool isCancelled(Special special);
+  static bool hasBadKey(Special special);
   std::vector<Special> pickSpecials();
   Sale makeSale(int index, Special special);
+  QDateTime saleTime(int index);
   std::vector<Line> makeLines(bool zeroTotal);
   void chooseBuyer(Sale& sale);
   void writeSale(const Sale& sale, DemoCounts& counts);
@@ -80,12 +101,11 @@ class DemoSales {
   void writeReturnLine(const ReturnLineRef& ref, const Sale& sale, const Line& line, double qty,
                        double total, double tax);
   void count(const Sale& sale, DemoCounts& counts) const;
-  QDateTime at(int minuteOfDay) const;
   QString pick(const QStringList& list);
 
   db::Connection& m_db;
   DemoStoreInfo m_store;
-  QDate m_day;
+  QDate m_lastDay;
   QRandomGenerator m_random;
   einvoice::InvoiceKeySettings m_keys;
 };

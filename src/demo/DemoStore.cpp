@@ -7,6 +7,7 @@
 #include "config/StoreConnections.h"
 #include "db/Connection.h"
 #include "db/RowInsert.h"
+#include "demo/DemoCalendar.h"
 #include "demo/DemoError.h"
 #include "demo/PosSchema.h"
 #include "scheduler/TaskCodes.h"
@@ -151,7 +152,7 @@ void DemoStore::buildLocal(DemoResult& result) {
   keys.vector = stored.eInvIV;
   DemoSales sales(local, {stored.stno, stored.macid}, m_options.day, m_options.seed, keys);
   sales.addMasterData();
-  result.counts = sales.addDay();
+  result.counts = sales.addDays();
   result.scheduleRows = addSchedule(local);
 }
 
@@ -165,7 +166,7 @@ void DemoStore::buildRemote() {
 }
 
 // One row per standard task, in the table's order, due all day on every day of the week at
-// every tick, for this store and machine.
+// every tick, for this store and machine; entered on the morning of the first sale.
 int DemoStore::addSchedule(db::Connection& local) {
   int seq = 0;
   for (const QString& code : scheduler::standardTaskCodes()) {
@@ -181,7 +182,7 @@ int DemoStore::addSchedule(db::Connection& local) {
         {"act", QStringLiteral("1")},
         {"remark", QStringLiteral("示範排程")},
         {"usrid", QStringLiteral("app")},
-        {"entdt", QDateTime(m_options.day, QTime(6, 0))}};
+        {"entdt", QDateTime(DemoCalendar(m_options.day).pastDeadlineSale().date(), QTime(6, 0))}};
     for (int day = 0; day <= 6; ++day) row.emplace_back(QStringLiteral("w%1").arg(day), true);
     db::insertRow(local, QStringLiteral("m_sysauto2"), row);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ConfigWriters.h"
 #include "config/Settings.h"
 #include "demo/DemoSales.h"
 
@@ -15,21 +16,21 @@ struct DemoOptions {
   int ftpPort = 2121;  // the loopback FTP server of the demo
   bool force = false;  // replace a demo already in the folder
   quint32 seed = 1;    // the same seed and day give the same data
-  QDate day;           // the day of the sales; today when null
-  QString mig = QStringLiteral("3.1");
+  QDate day;           // the last day of sales; today when null
+  QString mig = config::newConfigMessageVersion();
   QString stno = QStringLiteral("A001");
   QString macid = QStringLiteral("01");
   QString ftpUser = QStringLiteral("demo");
   QString ftpPassword = QStringLiteral("demo");
 };
 
-// Where the pieces of a made demo store are, and what its day holds.
+// Where the pieces of a made demo store are, and what its days hold.
 struct DemoResult {
   QString configPath;
   QString localDatabase;
   QString remoteDatabase;
   QString eInvPath;
-  QDate day;
+  QDate day;  // the last day of sales
   int scheduleRows = 0;
   DemoCounts counts;
 };
@@ -37,7 +38,8 @@ struct DemoResult {
 // A complete store on one machine: a configuration file dt.ini with both connections on
 // the embedded engine (store.db local, head-office.db remote, beside the file), the
 // computer's clock left alone, an FTP account on 127.0.0.1; the local database with the
-// program's own tables, the point-of-sale tables and one day of sales; a schedule row for
+// program's own tables, the point-of-sale tables and the sales of the last days (see
+// DemoCalendar); a schedule row for
 // every task; the head-office database with the point-of-sale tables and master data; the
 // empty e-invoice root.
 class DemoStore {

@@ -92,7 +92,9 @@ void ParametersDialog::showEvent(QShowEvent* event) {
 void ParametersDialog::loadPage(Page page) {
   const QString& path = m_state.configPath;
   if (!config::configFileExists(path)) {
-    config::IniFile::create(path, {});
+    // A new installation starts on the message version the platform takes today.
+    config::IniFile::create(path, config::newConfigLines());
+    m_state.settings.eMIG = config::newConfigMessageVersion();
     m_firstSetup = true;
   }
   if (page == Page::None) return;

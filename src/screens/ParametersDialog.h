@@ -41,8 +41,8 @@ class ParametersDialog : public QDialog {
 
   void setErrorBox(std::function<void(const QString&)> box) { m_guard.setErrorBox(std::move(box)); }
 
-  // Shows the rows of `page` with what the file holds; creates an empty file and marks a
-  // first-time setup when there is none.
+  // Shows the rows of `page` with what the file holds; when there is no file, creates one
+  // that names the new configurations' message version and marks a first-time setup.
   void loadPage(config::Page page);
   // Writes `page` and updates the running settings. False when the save was aborted
   // (message shown); a number row that is not a whole number raises ConfigError.

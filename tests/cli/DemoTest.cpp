@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 // `dtctl demo` as the demo script and an installer run it: the built program makes a store
@@ -77,7 +78,7 @@ TEST_F(DemoStore, ConfigurationFileHoldsTheDemoKeysInTheirOrder) {
             QStringLiteral("[DT]\r\nSTNO=A001\r\nBSTNO=A001\r\nMACID=01\r\nSVR1=sqlite\r\n"
                            "DBNM1=head-office.db\r\nSVR2=sqlite\r\nDBNM2=store.db\r\n"
                            "trnochk=N\r\nPRMIN=5\r\nPRHR=0\r\nspbyst=N\r\nblBAK=N\r\n"
-                           "OUTimer=1\r\neInvPath=%1\r\neInvType=07\r\neMIG=3.1\r\n"
+                           "OUTimer=1\r\neInvPath=%1\r\neInvType=07\r\neMIG=4.1\r\n"
                            "eFTPIP=127.0.0.1\r\neFTPPort=2121\r\neFTPPath=einvoice\r\n"
                            "eFTPACC=demo\r\neFTPPWD=demo\r\nSetClock=N\r\n")
                 .arg(root));
@@ -98,7 +99,7 @@ TEST_F(DemoStore, ConfigurationIsCompleteAndRunsOnThisMachineAlone) {
   EXPECT_FALSE(m_config.eFTPPWD.isEmpty());
   EXPECT_EQ(m_config.outTimer, QStringLiteral("1"));
   EXPECT_EQ(m_config.prmin, 5);
-  EXPECT_EQ(m_config.eMIG, QStringLiteral("3.1"));
+  EXPECT_EQ(m_config.eMIG, QStringLiteral("4.1"));
   EXPECT_EQ(m_config.eInvType, QStringLiteral("07"));
   // The e-invoice root is the store's own folder, there and empty.
   EXPECT_EQ(QFileInfo(m_config.eInvPath).absoluteFilePath(),
@@ -200,18 +201,60 @@ TEST_F(DemoStore, ScheduleHasEveryTaskDueAllDay) {
             (QStringList{"INVC0401", "INVC0501", "INVC0701", "INVD0401", "INVD0501", "INVUPLOAD"}));
 }
 
-TEST_F(DemoStore, EveryKeyButOneMatchesItsInvoice) {
+// The two refused sales are the first two invoices, and theirs are the only failing keys.
+TEST_F(DemoStore, EveryKeyButTheTwoRefusedOnesMatchesItsInvoice) {
   dt::einvoice::InvoiceKeySettings keys;
   keys.keyHex = m_config.eInvKey;
   keys.vector = m_config.eInvIV;
   dt::db::Rowset rows = m_local.query(QStringLiteral("select invno, RADM, ikey from P_INVDTL"));
-  int failing = 0;
+  QStringList failing;
   for (rows.first(); !rows.eof(); rows.next()) {
     const QString text = rows.text(QStringLiteral("invno")) + rows.text(QStringLiteral("RADM"));
-    if (!dt::einvoice::invoiceKeyMatches(rows.text(QStringLiteral("ikey")), text, keys)) ++failing;
+    if (!dt::einvoice::invoiceKeyMatches(rows.text(QStringLiteral("ikey")), text, keys)) {
+      failing << rows.text(QStringLiteral("invno"));
+    }
   }
   EXPECT_EQ(rows.rowCount(), 300);
-  EXPECT_EQ(failing, 1);
+  failing.sort();
+  EXPECT_EQ(failing, (QStringList{"QM30150001", "QM30150002"}));
+}
+
+// The sales of 2024-03-13 to 2024-03-15, each day's invoice numbers one unbroken run in the
+// order of the sales; before them the refused invoice of 2024-03-12, past its deadline on
+// the last day, and the cancelled one at the start of 2024-03-13, due by the end of it.
+TEST_F(DemoStore, SalesSpreadOverTheLastDaysWithTheRefusedOnesFirst) {
+  dt::db::Rowset rows =
+      m_local.query(QStringLiteral("select invno, invdt, void from P_INVDTL order by invno"));
+  QMap<QDate, QStringList> byDay;
+  QDateTime previous;
+  for (rows.first(); !rows.eof(); rows.next()) {
+    const QDateTime issued = rows.value(QStringLiteral("invdt")).toDateTime();
+    EXPECT_LE(previous, issued) << rows.text(QStringLiteral("invno")).toStdString();
+    previous = issued;
+    byDay[issued.date()] << rows.text(QStringLiteral("invno"));
+  }
+  ASSERT_EQ(byDay.keys(), (QList<QDate>{QDate(2024, 3, 12), QDate(2024, 3, 13), QDate(2024, 3, 14),
+                                        QDate(2024, 3, 15)}));
+  EXPECT_EQ(byDay[QDate(2024, 3, 12)], QStringList{"QM30150001"});
+  EXPECT_EQ(byDay[QDate(2024, 3, 13)].first(), QStringLiteral("QM30150002"));
+  for (const QStringList& day : byDay) {
+    // No number skipped within a day: the daily report finds no gap.
+    EXPECT_EQ(day.last().mid(2).toInt() - day.first().mid(2).toInt() + 1, day.size());
+  }
+  for (QDate day = QDate(2024, 3, 13); day <= QDate(2024, 3, 15); day = day.addDays(1)) {
+    EXPECT_GT(byDay[day].size(), 90) << day.toString(Qt::ISODate).toStdString();
+  }
+  dt::db::Rowset cancelled = m_local.query(QStringLiteral(
+      "select h.retdt from P_INVDTL a join p_saldeh h on a.stno=h.stno and a.salno=h.salno where "
+      "a.invno='QM30150002' and a.void=1"));
+  ASSERT_EQ(cancelled.rowCount(), 1);
+  cancelled.first();
+  EXPECT_EQ(cancelled.value(0).toDateTime().date(), QDate(2024, 3, 13));
+  EXPECT_EQ(scalar(m_local, QStringLiteral("select count(*) from p_salsth where bizno is not "
+                                           "null and invno in ('QM30150001','QM30150002')")),
+            0);
+  EXPECT_TRUE(s_report.contains(QStringLiteral("2024-03-13 to 2024-03-15")))
+      << s_report.toStdString();
 }
 
 TEST_F(DemoStore, HeadOfficeHasThePointOfSaleTables) {
@@ -283,6 +326,15 @@ TEST_F(DemoCommand, SecondRunRefusesWithoutForceAndKeepsOtherFiles) {
   EXPECT_EQ(invoices(store).size(), 300);
   EXPECT_TRUE(QFileInfo::exists(store + QStringLiteral("/notes.txt")));
   EXPECT_EQ(dt::config::readSettings(store + QStringLiteral("/dt.ini")).eFTPPort, 2999);
+
+  // The older message version stays one option away.
+  ASSERT_EQ(dtctl({QStringLiteral("demo"), QStringLiteral("--force"), QStringLiteral("--mig"),
+                   QStringLiteral("3.1"), store},
+                  tmp())
+                .exitCode,
+            0);
+  EXPECT_EQ(dt::config::readSettings(store + QStringLiteral("/dt.ini")).eMIG,
+            QStringLiteral("3.1"));
 }
 
 TEST_F(DemoCommand, AnyPieceOfADemoIsRefused) {

@@ -237,14 +237,18 @@ TEST_F(ParametersDialogTest, NumberThatIsNotWholeEndsTheSaveAfterWritingIt) {
   EXPECT_FALSE(state().settings.spbyst);
 }
 
-// A PC without configuration file: the empty file appears at once; each save of that
-// opening connects with the saved local settings, makes the tables and writes a start row.
+// A PC without configuration file: the new file appears at once, naming MIG 4.1; each save
+// of that opening connects with the saved local settings, makes the tables and writes a
+// start row.
 TEST_F(ParametersDialogTest, FirstTimeSetupBootstrapsAndLogsOnEverySave) {
   state().settings.svr2.clear();
   state().settings.dbnm2.clear();
   parm.show();
   ASSERT_TRUE(QFileInfo::exists(path()));
-  EXPECT_EQ(QFileInfo(path()).size(), 0);
+  QFile made(path());
+  ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+  EXPECT_EQ(made.readAll(), QByteArray("[DT]\r\neMIG=4.1\r\n"));
+  EXPECT_EQ(state().settings.eMIG, QStringLiteral("4.1"));
   EXPECT_TRUE(parm.isFirstSetup());
   set("STNO", QStringLiteral("001"));
   set("MACID", QStringLiteral("01"));
@@ -254,6 +258,9 @@ TEST_F(ParametersDialogTest, FirstTimeSetupBootstrapsAndLogsOnEverySave) {
   EXPECT_EQ(parm.shownPage(), config::Page::EInvoice);
   EXPECT_FALSE(state().local.isOpen());  // closed again after the setup
   EXPECT_TRUE(op.messages.empty());
+  // Saving the first page alone already leaves a configuration on the new version.
+  EXPECT_EQ(value("eMIG"), QStringLiteral("4.1"));
+  EXPECT_EQ(shown("eMIG"), QStringLiteral("4.1"));
 
   set("eInvType", QStringLiteral("07:一般稅額計算之電子發票"));
   parm.okButton->click();
@@ -281,6 +288,20 @@ TEST_F(ParametersDialogTest, FirstTimeSetupBootstrapsAndLogsOnEverySave) {
   parm.okButton->click();
   state().local.open();
   EXPECT_EQ(startRows(QStringLiteral("DT-170203 首次設參數")), 2);
+}
+
+// Only a file the dialog makes names the new version: an installed store whose file has no
+// eMIG goes on writing MIG 3.1, and saving its e-invoice page writes 3.1.
+TEST_F(ParametersDialogTest, FileWithoutVersionStaysOnTheOldVersion) {
+  writeConfig("[DT]\r\nSTNO=001\r\neInvType=07\r\n");
+  parm.show();
+  EXPECT_FALSE(parm.isFirstSetup());
+  parm.choosePage(config::Page::EInvoice);
+  EXPECT_EQ(value("eMIG"), QStringLiteral("<absent>"));
+  EXPECT_EQ(shown("eMIG"), QStringLiteral("3.1"));
+  parm.okButton->click();
+  EXPECT_EQ(value("eMIG"), QStringLiteral("3.1"));
+  EXPECT_EQ(state().settings.eMIG, QStringLiteral("3.1"));
 }
 
 TEST_F(ParametersDialogTest, FirstTimeSetupThatCannotConnectWarnsAndStays) {
