@@ -31,4 +31,8 @@ struct TypedItem {
 };
 std::optional<TypedItem> mostUrgentItem(const StoreStatus& status);
 
+// The state word and its causes in brackets, in English, e.g.
+// "WARNING (C0401 AB00000012 deadline 2026-12-13 23:59:59, 5.2 h left)".
+QString stateSummary(const StoreStatus& status);
+
 }  // namespace dt::status
