@@ -3,7 +3,6 @@
 #include "cli/ServeLog.h"
 #include "status/StateCauses.h"
 
-
 namespace dt::cli {
 
 namespace {

@@ -22,8 +22,7 @@ QString lastUploadText(const status::StoreStatus& status) {
 }
 
 QString causeText(const StateCause& cause) {
-  const QString deadline =
-      cause.item.deadline.toString(QStringLiteral("yyyy/MM/dd hh:mm"));
+  const QString deadline = cause.item.deadline.toString(QStringLiteral("yyyy/MM/dd hh:mm"));
   switch (cause.kind) {
     case StateCause::Kind::LateItem:
       return QStringLiteral("%1 %2 已逾上傳期限 %3 (%4)")
@@ -76,9 +75,10 @@ QString timeLeftText(double hoursLeft) {
 
 QString figuresText(const status::StoreStatus& status) {
   const std::optional<status::TypedItem> urgent = status::mostUrgentItem(status);
-  const QString item = urgent ? QStringLiteral("%1 %2 %3").arg(urgent->type, urgent->item.invoice,
-                                                              timeLeftText(urgent->item.hoursLeft))
-                              : QStringLiteral("無待上傳資料");
+  const QString item =
+      urgent ? QStringLiteral("%1 %2 %3")
+                   .arg(urgent->type, urgent->item.invoice, timeLeftText(urgent->item.hoursLeft))
+             : QStringLiteral("無待上傳資料");
   return item + QStringLiteral(" | ") + lastUploadText(status);
 }
 

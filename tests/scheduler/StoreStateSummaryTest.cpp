@@ -38,8 +38,8 @@ TEST(StoreStateSummary, OneForTheFirstStateAndForEachChangeOnly) {
     int failedUploads;
     bool readable;
   } readings[] = {
-      {kFriday, kSundayEnd, 0, true},                    // OK, first read
-      {kFriday.addSecs(60), kSundayEnd, 0, true},        // still OK
+      {kFriday, kSundayEnd, 0, true},                              // OK, first read
+      {kFriday.addSecs(60), kSundayEnd, 0, true},                  // still OK
       {kSundayEnd.addSecs(-5 * 3600 - 719), kSundayEnd, 0, true},  // WARNING, 5.2 h left
       {kSundayEnd.addSecs(-3 * 3600), kSundayEnd, 0, false},       // unreadable: no line
       {kSundayEnd.addSecs(-2 * 3600), kSundayEnd, 0, true},        // WARNING again: no line
@@ -48,9 +48,9 @@ TEST(StoreStateSummary, OneForTheFirstStateAndForEachChangeOnly) {
   };
   for (const auto& r : readings) {
     now = r.at;
-    planted.plant(r.readable ? std::optional(test::fakeStoreStatus(now, r.deadline,
-                                                                   r.failedUploads))
-                             : std::nullopt);
+    planted.plant(r.readable
+                      ? std::optional(test::fakeStoreStatus(now, r.deadline, r.failedUploads))
+                      : std::nullopt);
     watch.afterTick();
   }
   EXPECT_EQ(lines.lines,

@@ -71,13 +71,13 @@ TEST_F(StoreStatusWatchTest, ReadsAtMostOnceAMinuteAndNamesEachChangeOnce) {
     QDateTime at;
     const char* expected;  // the reading handed on, or nothing when none was read
   } ticks[] = {
-      {fixtureTime(4, 12), "OK changed"},         // the first reading is news
-      {fixtureTime(4, 12, 0, 59), nullptr},       // under a minute: the last reading stands
-      {fixtureTime(4, 12, 1), "OK"},              // a minute on: read again, no change
-      {fixtureTime(5, 0), "WARNING changed"},     // under a day left
-      {fixtureTime(5, 0, 1), "WARNING"},          // the same state is no news
-      {fixtureTime(5, 0, 0, 30), "WARNING"},      // the clock went back: read at once
-      {fixtureTime(6, 0), "LATE changed"},        // Monday: the deadline has passed
+      {fixtureTime(4, 12), "OK changed"},      // the first reading is news
+      {fixtureTime(4, 12, 0, 59), nullptr},    // under a minute: the last reading stands
+      {fixtureTime(4, 12, 1), "OK"},           // a minute on: read again, no change
+      {fixtureTime(5, 0), "WARNING changed"},  // under a day left
+      {fixtureTime(5, 0, 1), "WARNING"},       // the same state is no news
+      {fixtureTime(5, 0, 0, 30), "WARNING"},   // the clock went back: read at once
+      {fixtureTime(6, 0), "LATE changed"},     // Monday: the deadline has passed
       {fixtureTime(6, 0, 2), "LATE"},
   };
   QStringList expected;
@@ -101,9 +101,8 @@ TEST_F(StoreStatusWatchTest, ReadsAtMostOnceAMinuteAndNamesEachChangeOnce) {
   now = fixtureTime(6, 0, 3);
   watch.afterTick();
   ASSERT_EQ(listener.readings.size(), 8u);
-  EXPECT_EQ(seen().last(), QStringLiteral("OK changed")) << listener.readings.back()
-                                                               .status->reasons.join(';')
-                                                               .toStdString();
+  EXPECT_EQ(seen().last(), QStringLiteral("OK changed"))
+      << listener.readings.back().status->reasons.join(';').toStdString();
   EXPECT_FALSE(listener.readings.back().gotWorse());
 }
 
