@@ -5,12 +5,14 @@
 #include "cli/ServeLog.h"
 #include "cli/ServeOperatorChannel.h"
 #include "cli/ServeStatusOutput.h"
+#include "cli/ServeStoreState.h"
 #include "clock/SystemClockSetter.h"
 #include "platform/SignalWatcher.h"
 #include "scheduler/ErrorBox.h"
 #include "scheduler/SafeStop.h"
 #include "scheduler/Scheduler.h"
 #include "scheduler/StoreLease.h"
+#include "scheduler/StoreStatusWatch.h"
 #include "scheduler/TaskRegistry.h"
 #include "startup/StandardStartup.h"
 #include "startup/StandardTasks.h"
@@ -102,6 +104,9 @@ int serve(CliContext& context, ServeLog& log, const ServeOptions& options) {
   scheduler::Scheduler scheduler(state, registry, errors);
   startup::Startup startup(state, scheduler, errors,
                            startup::standardStartupHooks(state, clock.get()));
+  // Made after the scheduler: the store's state is read after each tick's work.
+  ServeStoreState storeState(log);
+  scheduler::StoreStatusWatch statusWatch(state, storeState);
 
   scheduler::SafeStop stop(state, [] { QCoreApplication::quit(); });
   // Watched from the start: a signal during the start-up waits in the pipe and stops the
@@ -188,6 +193,9 @@ Command serveCommand() {
           "a name ('store database: ', 'scheduler: '). Under systemd (JOURNAL_STREAM set) a\n"
           "line starts with its priority instead: <3> error, <4> warning, <6> the rest.\n"
           "Each failure a task logged is an error line, 'INVC0401 failed: ' and the failure.\n"
+          "The store's deadline state (as dtctl status gives it, read at most once a minute)\n"
+          "is a line when it is first read and whenever it changes: 'store state: OK', or\n"
+          "WARNING (a warning line) or LATE (an error line) with the causes in brackets.\n"
           "Questions are answered No. A clock the system refuses to set is said once.\n"
           "\n"
           "SIGINT or SIGTERM stops it after the work at hand (the runner finishes its tick;\n"

@@ -15,7 +15,8 @@ CoreWiring::CoreWiring(MainWindow& window, std::unique_ptr<clock::SystemClockSet
       m_clock(std::move(clock)),
       m_errors(window.state().op),
       m_scheduler(window.state(), m_registry, m_errors),
-      m_startup(window.state(), m_scheduler, m_errors, startupHooks()) {
+      m_startup(window.state(), m_scheduler, m_errors, startupHooks()),
+      m_statusWatch(window.state(), window) {
   startup::registerStandardTasks(m_registry, m_clock.get());
   // The start-up step lists the task types once the local connection is up; connected after
   // the start-up's own handler, so this runs when the step is done.

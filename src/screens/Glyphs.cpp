@@ -62,6 +62,17 @@ void drawEdit(QPainter& p) {
   p.drawLine(QPointF(3, 13), QPointF(4.5, 11.5));
 }
 
+// The program's icon with a round mark in its lower right corner: the store's state.
+void drawProgramMarked(QPainter& p, const QColor& mark) {
+  drawProgram(p);
+  p.setBrush(mark);
+  p.setPen(QPen(Qt::white, 1));
+  p.drawEllipse(QPointF(11.5, 11.5), 4, 4);
+  p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(11.5, 9.2), QPointF(11.5, 11.8));
+  p.drawPoint(QPointF(11.5, 13.8));
+}
+
 void draw(QPainter& p, Glyphs::Kind kind) {
   using K = Glyphs::Kind;
   const QColor green(0, 128, 0);
@@ -69,6 +80,12 @@ void draw(QPainter& p, Glyphs::Kind kind) {
   switch (kind) {
     case K::Program:
       drawProgram(p);
+      break;
+    case K::ProgramWarning:
+      drawProgramMarked(p, QColor(255, 140, 0));
+      break;
+    case K::ProgramLate:
+      drawProgramMarked(p, QColor(220, 0, 0));
       break;
     case K::Cross:
       drawCross(p, red);

@@ -89,6 +89,7 @@ MainPanels::MainPanels(QWidget* client) {
   buildSelectionRows();
   buildButtonRow(client);
   buildScheduleArea(client);
+  buildStatusStrip(client);
 }
 
 void MainPanels::buildHeader(QWidget* client) {
@@ -199,6 +200,18 @@ void MainPanels::buildScheduleArea(QWidget* client) {
   }
 }
 
+void MainPanels::buildStatusStrip(QWidget* client) {
+  constexpr int top = 430;
+  constexpr int wordWidth = 110;
+  storeState = valueLabel(client, "storeState", kMargin, top, wordWidth, kMaroon);
+  QFont bold = storeState->font();
+  bold.setBold(true);
+  storeState->setFont(bold);
+  storeFigures = valueLabel<ElidedLabel>(client, "storeFigures", kMargin + wordWidth, top,
+                                         kPanelWidth - wordWidth,
+                                         client->palette().color(QPalette::WindowText));
+}
+
 void MainPanels::buildStatusBar(QStatusBar* bar) {
   bar->setObjectName("statusBar");
   bar->setFixedHeight(kStatusBarHeight);
@@ -227,6 +240,7 @@ void MainPanels::stretchTo(int clientWidth) {
   const int width = clientWidth - 2 * kMargin;
   headerPanel->resize(width, headerPanel->height());
   settingsPanel->resize(width, settingsPanel->height());
+  storeFigures->resize(width - storeFigures->x() + kMargin, storeFigures->height());
 }
 
 }  // namespace dt::screens

@@ -25,7 +25,7 @@ class ScheduleGrid;
 class MainPanels {
  public:
   static constexpr int kClientWidth = 580;
-  static constexpr int kClientHeight = 455;
+  static constexpr int kClientHeight = 479;
   static constexpr int kStatusBarHeight = 27;
 
   // Builds every panel onto `client`, which is the client area without the status bar.
@@ -71,6 +71,9 @@ class MainPanels {
   // delete, edit, cancel, save.
   ScheduleGrid* scheduleGrid = nullptr;
   std::array<QToolButton*, 9> recordButtons{};
+  // The store's status strip below them: the state word in its colour, then its figures.
+  QLabel* storeState = nullptr;
+  ElidedLabel* storeFigures = nullptr;
   // Status bar.
   QToolButton* connectionButton = nullptr;
   QLabel* activityPanel = nullptr;
@@ -82,6 +85,7 @@ class MainPanels {
   void buildSelectionRows();
   void buildButtonRow(QWidget* client);
   void buildScheduleArea(QWidget* client);
+  void buildStatusStrip(QWidget* client);
 };
 
 }  // namespace dt::screens

@@ -5,6 +5,7 @@
 #include "screens/ElidedLabel.h"
 #include "screens/Glyphs.h"
 #include "screens/ScheduleEditorView.h"
+#include "screens/StoreStatusText.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -237,6 +238,24 @@ QString MainWindow::chosenDataItem() const { return m_editor->chosenDataItem(); 
 
 void MainWindow::taskFailed(const QString& taskCode, const QStringList& failures) {
   m_trayNotice->taskFailed(taskCode, failures);
+}
+
+void MainWindow::storeStatusRead(const scheduler::StoreStatusReading& reading) {
+  MainPanels& p = *m_panels;
+  if (reading.status) {
+    const status::StoreState state = reading.status->state;
+    setIfChanged(p.storeState, stateCaption(state));
+    QPalette palette = p.storeState->palette();
+    palette.setColor(QPalette::WindowText, stateColour(state));
+    p.storeState->setPalette(palette);
+    setIfChanged(p.storeFigures, figuresText(*reading.status));
+    m_trayNotice->storeState(state, reading.gotWorse(), causeTexts(*reading.status));
+  } else {
+    // The last state stays on the icon: a reading that failed changes nothing there.
+    setIfChanged(p.storeFigures, kStatusUnreadable);
+    p.storeFigures->setToolTip(reading.error);
+  }
+  m_tray->setToolTip(m_state.title + QLatin1Char('\n') + hintText(reading));
 }
 
 void MainWindow::showFromTray() {

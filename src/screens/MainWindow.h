@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scheduler/StoreStatusWatch.h"
 #include "screens/MainPanels.h"
 #include "screens/MainWindowHooks.h"
 #include "screens/MainWindowTray.h"
@@ -24,7 +25,9 @@ class ScheduleEditorView;
 // The main window: the operator's view of the process-wide state, the status bar, the
 // notification-area icon and the buttons that forward to the core. It owns the state object
 // and is itself the state's status output, so the core writes straight onto the labels.
-class MainWindow : public QMainWindow, public state::StatusOutput {
+class MainWindow : public QMainWindow,
+                   public state::StatusOutput,
+                   public scheduler::StoreStatusListener {
   Q_OBJECT
 
  public:
@@ -58,6 +61,8 @@ class MainWindow : public QMainWindow, public state::StatusOutput {
   void scheduleTimes(const QString& startTime, const QString& lastTickTime) override;
   // A task's failures: the notification-area icon's warning picture and balloon.
   void taskFailed(const QString& taskCode, const QStringList& failures) override;
+  // The store's status: the strip below the schedule, the icon's picture, balloon and hint.
+  void storeStatusRead(const scheduler::StoreStatusReading& reading) override;
   // What the notification-area icon says on failures; tests put a recorder in.
   void setTray(std::unique_ptr<MainWindowTray> tray) { m_trayNotice = std::move(tray); }
 

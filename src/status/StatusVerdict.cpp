@@ -4,10 +4,6 @@ namespace dt::status {
 
 namespace {
 
-constexpr double kWarningHours = 24.0;
-// The day from which the platform no longer takes MIG 3.1 messages.
-const QDate kMig31End(2026, 1, 1);
-
 void raise(StoreStatus& status, StoreState state, const QString& reason) {
   if (state > status.state) status.state = state;
   status.reasons << reason;

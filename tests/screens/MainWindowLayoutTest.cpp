@@ -38,7 +38,7 @@ class MainWindowLayoutTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowLayoutTest, ClientAreaAndPanelsSitWhereTheOperatorKnowsThem) {
-  EXPECT_EQ(window.size(), QSize(580, 455));
+  EXPECT_EQ(window.size(), QSize(580, 479));
   struct Place {
     const char* name;
     QRect rect;
