@@ -11,14 +11,14 @@ set(man_dir "${CMAKE_INSTALL_MANDIR}/man1")
 
 if(TARGET dtctl)
   set(dtctl_man ${CMAKE_CURRENT_BINARY_DIR}/dtctl.1.gz)
-  # The default configuration path in the help follows the environment; the page names the
-  # one of a user without TMPDIR.
+  # The default configuration path in the help follows the environment (and dtctl makes its
+  # folder): it runs in a folder of the build, which the page then names as a user's.
   add_custom_command(
     OUTPUT ${dtctl_man}
-    COMMAND
-      ${CMAKE_COMMAND} -E env --unset=TMPDIR XDG_STATE_HOME=~/.local/state ${HELP2MAN}
+    COMMAND ${CMAKE_COMMAND} -E env --unset=TMPDIR XDG_STATE_HOME=manstate ${HELP2MAN}
       --no-info --section=1 "--name=command-line companion of the store data-transfer program"
       --include=${CMAKE_CURRENT_SOURCE_DIR}/man/dtctl.h2m --output=dtctl.1 $<TARGET_FILE:dtctl>
+    COMMAND sed -i "s|manstate/|~/.local/state/|g" dtctl.1
     COMMAND gzip -9nf dtctl.1
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DEPENDS dtctl ${CMAKE_CURRENT_SOURCE_DIR}/man/dtctl.h2m
