@@ -29,10 +29,11 @@ endif()
 
 if(TARGET dt)
   set(dt_man ${CMAKE_CURRENT_BINARY_DIR}/dt.1.gz)
+  configure_file(man/dt.1 ${CMAKE_CURRENT_BINARY_DIR}/dt.1 @ONLY)
   add_custom_command(
     OUTPUT ${dt_man}
-    COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/man/dt.1 > ${dt_man}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/man/dt.1
+    COMMAND gzip -9n -c ${CMAKE_CURRENT_BINARY_DIR}/dt.1 > ${dt_man}
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/dt.1
     VERBATIM)
   list(APPEND package_docs ${dt_man})
   install(FILES ${dt_man} DESTINATION ${man_dir} COMPONENT gui)
