@@ -1,3 +1,4 @@
+#include "cli/BuildInfo.h"
 #include "cli/CliContext.h"
 #include "cli/Command.h"
 #include "config/SettingsTable.h"
@@ -149,9 +150,19 @@ Command demoCommand() {
               "  --date DATE     the last day of sales (default today)\n"
               "  --mig VERSION   message version, 4.1 (default) or 3.1\n"
               "\n"
-              "The global --config option plays no part here. dt looks for its\n"
-              "configuration in $TMPDIR/dt/dt.ini; scripts/demo shows how to start it on\n"
-              "the demo store.\n"),
+              "The global --config option plays no part here.\n"
+              "\n"
+              "The demo FTP server (Debian package python3-pyftpdlib):\n"
+              "  python3 ") +
+              QString::fromUtf8(kDemoFtpServerPath) +
+              QStringLiteral(
+                  " \\\n"
+                  "    --config DIR/dt.ini --root DIR/ftp\n"
+                  "Then the tasks on the demo store, and the window on it (dt looks for its\n"
+                  "configuration in $TMPDIR/dt/dt.ini):\n"
+                  "  dtctl --config DIR/dt.ini run INVC0401    (and the other tasks)\n"
+                  "  mkdir -p DIR/tmp && ln -sfn .. DIR/tmp/dt\n"
+                  "  TMPDIR=DIR/tmp dt\n"),
           runDemo};
 }
 

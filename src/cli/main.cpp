@@ -1,3 +1,4 @@
+#include "cli/BuildInfo.h"
 #include "cli/CliContext.h"
 #include "cli/Command.h"
 #include "config/ConfigPath.h"
@@ -24,6 +25,7 @@ QString generalHelp() {
   text += dt::config::configFilePath(QStringLiteral("dt"));
   text += QStringLiteral(
       "\n  -h, --help     this help; 'dtctl COMMAND --help' explains a command\n"
+      "  --version      the version of this build (and its git commit)\n"
       "\nCommands:\n");
   for (const Command& c : dt::cli::commandTable()) {
     text += QStringLiteral("  %1  %2\n").arg(c.name, -8).arg(c.summary);
@@ -97,6 +99,10 @@ int main(int argc, char* argv[]) {
   while (!args.isEmpty() && args.first().startsWith(QLatin1Char('-'))) {
     if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
       out << generalHelp();
+      return dt::cli::kExitOk;
+    }
+    if (args.first() == QLatin1String("--version")) {
+      out << "dtctl " << dt::cli::kBuildVersion << "\n";
       return dt::cli::kExitOk;
     }
     if (!takeConfigOption(args, 0, configPath, problem)) {
