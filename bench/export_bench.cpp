@@ -6,6 +6,7 @@
 // resident memory per due record; asserts nothing. Each measured run is a process of its
 // own, so that one run's peak does not hide the other's.
 #include "QuietState.h"
+#include "checks/MessageCheck.h"
 #include "db/Connection.h"
 #include "einvoice/MessageExports.h"
 #include "schema/ProgramTables.h"
@@ -48,7 +49,7 @@ QStringList fillSql(int n) {
   QStringList sql;
   sql << QStringLiteral(
       "insert into p_store (stno,stnm,bizno,addres,tel,fax,CMCON) values ('001','測試門市',"
-      "'12345678','台北市中正區重慶南路一段122號','02-23456789','02-23456780','王大明')");
+      "'12345675','台北市中正區重慶南路一段122號','02-23456789','02-23456780','王大明')");
   for (int m = 1; m <= kLines; ++m) {
     sql << QStringLiteral(
                "insert into p_items (merno,mernm,saltax,price) values ('M%1','商品%1',"
@@ -375,6 +376,19 @@ QByteArray firstFile(const QString& root) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The schema and field-rule check of one document, which ours runs before every file: its
+// own rate, and ours' rate without it.
+void printCheckCost(const QByteArray& document, double oursPerSecond) {
+  const dt::checks::MessageCheck check(QStringLiteral("C0401"), dt::checks::schemaDirectory());
+  constexpr int kRounds = 5000;
+  QElapsedTimer timer;
+  timer.start();
+  for (int i = 0; i < kRounds; ++i) check.check(document);
+  const double each = timer.nsecsElapsed() / 1e9 / kRounds;
+  std::printf("  check: %8.0f documents/s; ours without it ~%8.0f records/s\n", 1 / each,
+              1 / (1 / oursPerSecond - each));
+}
+
 void benchmark(const QString& self, int n) {
   QTemporaryDir dir;
   const QString ours = dir.filePath(QStringLiteral("ours.db"));
@@ -398,6 +412,7 @@ void benchmark(const QString& self, int n) {
               n / b.seconds, b.before, b.after, double(b.after - b.before) / n);
   std::printf("  ratio ours/floor: %.2f (goal >= 0.5); memory goal <= 2 KB per record\n",
               b.seconds / a.seconds);
+  printCheckCost(firstFile(oursRoot), n / a.seconds);
 }
 
 }  // namespace

@@ -35,5 +35,6 @@ Command serveCommand();
 Command demoCommand();
 Command statusCommand();
 Command reportCommand();
+Command checkCommand();
 
 }  // namespace dt::cli

@@ -7,9 +7,9 @@ bool asksForHelp(const QStringList& args) {
 }
 
 const std::vector<Command>& commandTable() {
-  static const std::vector<Command> table = {sqlCommand(),   schemaCommand(), runCommand(),
-                                             serveCommand(), demoCommand(),   statusCommand(),
-                                             reportCommand()};
+  static const std::vector<Command> table = {sqlCommand(),    schemaCommand(), runCommand(),
+                                             serveCommand(),  demoCommand(),   statusCommand(),
+                                             reportCommand(), checkCommand()};
   return table;
 }
 

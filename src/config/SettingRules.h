@@ -15,6 +15,8 @@ enum class Reading {
   TrimmedOrDefault,  // text: the default when blank, otherwise trimmed
   OrStoreNumber,     // text: the store number (STNO, read before it) when blank
   MessageVersion,    // text: as TrimmedOrDefault, then 3.1 or 4.1, anything else ConfigError
+  CheckMode,         // text: as TrimmedOrDefault in lower case, then warn or block, anything
+                     // else ConfigError
   TimerMinutes,      // text: as read; when not blank, a whole number of minutes in its range
   // Numbers: the default when blank, otherwise a whole number in the rule's range
   // (numberRange); anything else is a ConfigError naming the key.

@@ -28,7 +28,9 @@
 // customer number and store room. admpar, pwdpar: the database login of both connections;
 // AdmPwd: the administrator password. eInvKey, eInvIV: the invoice-key constants of the
 // point-of-sale software (hex key, base64 vector). OdbcDriver, OdbcAttributes: empty for
-// the platform's defaults. SetClock: "N" keeps the computer's clock untouched.
+// the platform's defaults. SetClock: "N" keeps the computer's clock untouched. eCheck: what
+// the exports do with a message that breaks a field rule of the platform only probably:
+// "warn" writes it with a document-log row, "block" refuses it like a certain fault.
 //
 // clang-format off
 #define DT_SETTINGS(KEY, ROW)                                                                      \
@@ -96,7 +98,8 @@
   ROW(eFTPPassive,     bool,    "eFTPPassive",     false,       YesAnyCase, \
       Checked,  EInvoice,   9,  9,  YesNo,      "加值中心FTP被動模式") \
   ROW(eMIG,            QString, "eMIG",            "3.1",       MessageVersion,                    \
-      Version,  EInvoice,   3,  3,  MigVersion, "電子發票訊息版本")
+      Version,  EInvoice,   3,  3,  MigVersion, "電子發票訊息版本")                            \
+  KEY(eCheck,          QString, "eCheck",          "warn",      CheckMode)
 
 // clang-format on
 

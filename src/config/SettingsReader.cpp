@@ -33,6 +33,11 @@ struct KeyReader {
         checkMessageVersion(setting, version);
         return version;
       }
+      case Reading::CheckMode: {
+        const QString mode = common::trim32(isBlank(text) ? fallback : text).toLower();
+        checkCheckMode(setting, mode);
+        return mode;
+      }
       case Reading::TimerMinutes:
         // Converted as the scheduler's start converts it, so that a bad period stops the
         // start-up here, by name, instead of later or not at all.

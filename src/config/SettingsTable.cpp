@@ -66,6 +66,12 @@ void checkMessageVersion(const Setting& setting, const QString& version) {
                         .arg(setting.key, version, messageVersions().join(QStringLiteral(" 或 "))));
 }
 
+void checkCheckMode(const Setting& setting, const QString& mode) {
+  if (mode == QLatin1String("warn") || mode == QLatin1String("block")) return;
+  throw ConfigError(
+      QStringLiteral("%1 的值 '%2' 不是支援的檢查方式 (warn 或 block)").arg(setting.key, mode));
+}
+
 QString fileText(const Setting& setting, const Settings& values) {
   struct Text {
     const Settings& values;

@@ -41,6 +41,8 @@ std::vector<const Setting*> pageSettings(Page page, PageOrder order);
 const QStringList& messageVersions();
 // Raises ConfigError naming the key of `setting` when `version` is none of them.
 void checkMessageVersion(const Setting& setting, const QString& version);
+// Raises ConfigError naming the key unless `mode` is "warn" or "block".
+void checkCheckMode(const Setting& setting, const QString& mode);
 
 // The text the file holds for the value of `setting` in `values`: a text as it stands, a
 // number in decimal, a switch as "Y" or "N". Reading it back gives the value again.

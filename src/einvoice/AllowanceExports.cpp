@@ -2,6 +2,7 @@
 #include "einvoice/D0501Document.h"
 #include "einvoice/ExportRun.h"
 #include "einvoice/ExportStatements.h"
+#include "einvoice/ExportSteps.h"
 #include "einvoice/MessageExports.h"
 #include "einvoice/MigValues.h"
 #include "state/AppState.h"
@@ -37,6 +38,10 @@ void d0501Steps(ExportRun& run, const db::Rowset& row) {
 }
 
 }  // namespace
+
+ExportRun::RecordSteps allowanceExportSteps(MessageType type) {
+  return type == MessageType::D0501 ? d0501Steps : d0401Steps;
+}
 
 void exportAllowances(state::AppState& app, const QString& taskCode) {
   (void)taskCode;

@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "einvoice/ConfiguredVersion.h"
 #include "einvoice/ExportFileError.h"
+#include "einvoice/ExportObserver.h"
 #include "einvoice/InvoiceKey.h"
 #include "einvoice/LeftoverFiles.h"
 #include "einvoice/MigDataError.h"
@@ -52,10 +53,13 @@ bool ensureTypeDirectory(state::AppState& app, const QString& typeDir) {
   return true;
 }
 
-ExportRun::ExportRun(state::AppState& app, MessageType type)
+ExportRun::ExportRun(state::AppState& app, MessageType type, ExportObserver* observer)
     : m_app(app),
       m_version(configuredVersion(app.settings)),
-      m_type(einvoice::typeText(type, m_version)) {}
+      m_type(einvoice::typeText(type, m_version)),
+      m_observer(observer) {}
+
+ExportRun::~ExportRun() = default;
 
 bool ExportRun::start() {
   m_app.status.activity(QLatin1Char(' ') +
@@ -65,6 +69,9 @@ bool ExportRun::start() {
   // Without the store's database nothing can be selected, marked or logged; the runner
   // keeps the code and tries again.
   if (!m_app.local.isOpen()) throw db::DbError(QStringLiteral("本機伺服器未連線 !"));
+  if (!loadCheck()) return false;
+  // A check run neither makes directories nor writes into them.
+  if (m_observer) return true;
   if (!ensureTypeDirectory(m_app, m_type)) return false;
   m_srcDir = QDir(QDir(m_app.settings.eInvPath).filePath(m_type)).filePath(QStringLiteral("SRC"));
   return true;
@@ -74,7 +81,11 @@ void ExportRun::run(const QString& mainSelection, const RecordSteps& steps) {
   if (!start()) return;
   db::Rowset rows = select(mainSelection);
   try {
-    removeLeftoverFiles(m_app, m_type, m_srcDir, dueInvoices(rows));
+    if (m_observer) {
+      m_observer->due(m_type, rows.rowCount());
+    } else {
+      removeLeftoverFiles(m_app, m_type, m_srcDir, dueInvoices(rows));
+    }
     walk(rows, steps);
   } catch (const std::exception&) {
     logRunError();
@@ -82,6 +93,10 @@ void ExportRun::run(const QString& mainSelection, const RecordSteps& steps) {
 }
 
 void ExportRun::logRunError() {
+  if (m_observer) {
+    m_observer->runFailed(m_type, m_type + QStringLiteral("產檔錯誤"));
+    return;
+  }
   logs::writeDocumentLog(m_app, kErrorSheet, logs::DocumentEvent::Error,
                          m_type + QStringLiteral("產檔錯誤"));
 }
@@ -136,6 +151,10 @@ db::Rowset ExportRun::select(const QString& sql) {
 }
 
 void ExportRun::refuse(const QString& invno, const QString& remark) {
+  if (m_observer) {
+    m_observer->refused(m_type, trimValue(invno), remark);
+    return;
+  }
   logs::addInvoiceLogRow(m_app, {.store = m_app.settings.stno,
                                  .saleNumber = QStringLiteral("Verify"),
                                  .invoiceNumber = trimValue(invno),
@@ -167,6 +186,7 @@ void ExportRun::deliver(const ExportTarget& target, const std::function<QByteArr
     return;
   }
   const QByteArray document = build();
+  if (!passesChecks(target.invno, document) || m_observer) return;
   const QString fileName =
       writeNewMigFile(m_srcDir, target.seller, target.invno, m_app.now(), document);
   markAndLog(target, markSql, fileName, QDir(m_srcDir).filePath(fileName));

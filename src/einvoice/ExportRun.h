@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checks/MessageCheck.h"
 #include "db/Rowset.h"
 #include "einvoice/InvoiceKey.h"
 #include "einvoice/MessageType.h"
@@ -9,12 +10,16 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace dt::state {
 class AppState;
 }
 
 namespace dt::einvoice {
+
+class ExportObserver;
 
 // Checks the e-invoice root and makes the type's directory with SRC and BAK when the type's
 // directory is missing. False (after the document-log row "找不到電子發票產檔目錄") when the
@@ -38,7 +43,10 @@ class ExportRun {
   // Record steps of one row of the main selection.
   using RecordSteps = std::function<void(ExportRun& run, const db::Rowset& row)>;
 
-  ExportRun(state::AppState& app, MessageType type);
+  // With an observer the run is a check run: it selects, builds and checks as the export
+  // does, tells the observer what it finds and writes nothing (no file, mark or log row).
+  ExportRun(state::AppState& app, MessageType type, ExportObserver* observer = nullptr);
+  ~ExportRun();
 
   state::AppState& app() { return m_app; }
   MigVersion version() const { return m_version; }
@@ -63,12 +71,12 @@ class ExportRun {
     return keyPasses(record.Ikey, invoiceKeyText(record.invno, record.radm), record.invno);
   }
 
-  // Builds and writes the record's file (on the disk before the mark) and marks the record
-  // with its written-row. A record without an invoice number ("發票號碼空白") or with values
-  // that cannot become a file name ("檔名不合法") is refused. The mark and the written-row are
-  // one transaction: when either fails, or the mark changes other than exactly one row
-  // (another exporter marked the record first), both are undone, the file is removed, the
-  // failure is logged and the walk goes on.
+  // Builds the record's document, checks it (see passesChecks), writes its file (on the disk
+  // before the mark) and marks the record with its written-row. A record without an invoice number
+  // ("發票號碼空白") or with values that cannot become a file name ("檔名不合法") is refused. The
+  // mark and the written-row are one transaction: when either fails, or the mark changes other than
+  // exactly one row (another exporter marked the record first), both are undone, the file is
+  // removed, the failure is logged and the walk goes on.
   void deliver(const ExportTarget& target, const std::function<QByteArray()>& build,
                const QString& markSql);
 
@@ -76,6 +84,14 @@ class ExportRun {
   enum class MarkOutcome { Committed, NotOneRecord, LogFailed, Failed };
 
   bool keyPasses(const QString& ikey, const QString& keyText, const QString& invno);
+  // Reads the type's schema; false (after the document-log row naming what is missing) when
+  // it cannot be read: no document may then be written unchecked.
+  bool loadCheck();
+  // The schema and the field rules on one document. Every problem gets a document-log row
+  // naming the invoice, the element and what is wrong; a schema fault or a certain rule (a
+  // warning too under eCheck=block) refuses the record with "資料不合法" and gives false.
+  bool passesChecks(const QString& invno, const QByteArray& document);
+  void logFinding(const QString& invno, const checks::Finding& finding, bool refuses);
   bool start();
   // The trimmed invoice numbers of the main selection.
   static QSet<QString> dueInvoices(db::Rowset& rows);
@@ -93,6 +109,8 @@ class ExportRun {
   MigVersion m_version;
   QString m_type;
   QString m_srcDir;
+  ExportObserver* m_observer = nullptr;
+  std::unique_ptr<checks::MessageCheck> m_check;
 };
 
 }  // namespace dt::einvoice

@@ -3,6 +3,7 @@
 #include "einvoice/C0701Document.h"
 #include "einvoice/ExportRun.h"
 #include "einvoice/ExportStatements.h"
+#include "einvoice/ExportSteps.h"
 #include "einvoice/MessageExports.h"
 #include "einvoice/MigValues.h"
 #include "state/AppState.h"
@@ -48,6 +49,17 @@ void c0701Steps(ExportRun& run, const db::Rowset& row) {
 }
 
 }  // namespace
+
+ExportRun::RecordSteps invoiceExportSteps(MessageType type) {
+  switch (type) {
+    case MessageType::C0501:
+      return c0501Steps;
+    case MessageType::C0701:
+      return c0701Steps;
+    default:
+      return c0401Steps;
+  }
+}
 
 void exportInvoices(state::AppState& app, const QString& taskCode) {
   (void)taskCode;

@@ -153,6 +153,25 @@ TEST_F(SettingsReaderTest, NumberThatIsNotWholeStopsTheReadingThere) {
   }
 }
 
+// eCheck says what a message that breaks a rule only probably does: warn (the default) or
+// block, in any case and with blanks around it; anything else stops the start-up by name.
+TEST_F(SettingsReaderTest, CheckModeIsWarnOrBlock) {
+  const std::pair<QByteArray, const char*> cases[] = {{"", "warn"},
+                                                      {"eCheck=\r\n", "warn"},
+                                                      {"eCheck= Block \r\n", "block"},
+                                                      {"eCheck=WARN\r\n", "warn"}};
+  for (const auto& [body, mode] : cases) {
+    SCOPED_TRACE(body.toStdString());
+    EXPECT_EQ(read(body).eCheck, QLatin1String(mode));
+  }
+  try {
+    read("eCheck=stop\r\n");
+    FAIL() << "no error";
+  } catch (const ConfigError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("eCheck"))) << e.message().toStdString();
+  }
+}
+
 // Every number of the file is checked against its range at start-up; a value outside it
 // is an error that names the key, never a value the program silently runs with.
 TEST_F(SettingsReaderTest, NumbersOutsideTheirRangeAreRefusedByName) {

@@ -41,6 +41,8 @@ Settings otherThanDefaults() {
         if (setting.reading == Reading::MessageVersion) {
           const qsizetype at = messageVersions().indexOf(defaults.*m);
           values.*m = messageVersions().at((at + 1) % messageVersions().size());
+        } else if (setting.reading == Reading::CheckMode) {
+          values.*m = QStringLiteral("block");  // the one other mode the reading takes
         } else if (setting.reading == Reading::TimerMinutes) {
           values.*m = QString::number(n);  // a number of minutes, or the reading refuses it
         } else {

@@ -84,7 +84,7 @@ TEST_F(DtctlRun, RunsTheExportAndPrintsItsStatusTexts) {
   EXPECT_EQ(lines[2], QStringLiteral("C0401: 1 written, 0 refused"));
   const QStringList files = srcFiles(QStringLiteral("C0401"));
   ASSERT_EQ(files.size(), 1);
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^12345678_AB12345678_\\d{10}\\.xml$"))
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^12345675_AB12345678_\\d{10}\\.xml$"))
                   .match(files[0])
                   .hasMatch());
   EXPECT_EQ(scalar(QStringLiteral("select count(*) from P_INVDTL where crtXml is not null")),

@@ -23,7 +23,7 @@ class ExportChanges : public ExportTest {
   }
   int due() { return count(QStringLiteral("select count(*) from P_INVDTL where crtXml is null")); }
   static QString written(int i, const QString& stamp = QStringLiteral("0203140509")) {
-    return QStringLiteral("12345678_AB%1_%2.xml").arg(i, 8, 10, QLatin1Char('0')).arg(stamp);
+    return QStringLiteral("12345675_AB%1_%2.xml").arg(i, 8, 10, QLatin1Char('0')).arg(stamp);
   }
   // The written-row of a file of invoice AB12345678 that waits in SRC; without it the export
   // would take the file for the leftover of a killed run.
@@ -115,15 +115,15 @@ struct BadName {
 // beside it goes out.
 TEST_F(ExportChanges, ValuesThatCannotBeAFileNameAreRefused) {
   const BadName cases[] = {
-      {"slash in the invoice number", QStringLiteral("12345678"), QStringLiteral("../../x")},
-      {"backslash", QStringLiteral("12345678"), QStringLiteral("AB\\123")},
-      {"underscore", QStringLiteral("12345678"), QStringLiteral("AB_1234")},
-      {"dots", QStringLiteral("12345678"), QStringLiteral("AB..12")},
-      {"colon", QStringLiteral("12345678"), QStringLiteral("C:AB1234")},
-      {"control character inside", QStringLiteral("12345678"),
+      {"slash in the invoice number", QStringLiteral("12345675"), QStringLiteral("../../x")},
+      {"backslash", QStringLiteral("12345675"), QStringLiteral("AB\\123")},
+      {"underscore", QStringLiteral("12345675"), QStringLiteral("AB_1234")},
+      {"dots", QStringLiteral("12345675"), QStringLiteral("AB..12")},
+      {"colon", QStringLiteral("12345675"), QStringLiteral("C:AB1234")},
+      {"control character inside", QStringLiteral("12345675"),
        QStringLiteral("AB\x01"
                       "1234")},
-      {"asterisk", QStringLiteral("12345678"), QStringLiteral("AB*1234")},
+      {"asterisk", QStringLiteral("12345675"), QStringLiteral("AB*1234")},
       {"seller with slash", QStringLiteral("../123"), QStringLiteral("AB12345678")},
       {"seller with underscore", QStringLiteral("1234_678"), QStringLiteral("AB12345678")},
       {"seller with pipe", QStringLiteral("12|45678"), QStringLiteral("AB12345678")},
@@ -132,7 +132,7 @@ TEST_F(ExportChanges, ValuesThatCannotBeAFileNameAreRefused) {
   m_fx.addItem();
   m_fx.addSale();
   m_fx.addSaleLine();
-  const QString good = QStringLiteral("12345678_AB00000009_0203140509.xml");
+  const QString good = QStringLiteral("12345675_AB00000009_0203140509.xml");
   for (const BadName& c : cases) {
     SCOPED_TRACE(c.label);
     for (const char* table : {"p_store", "P_INVDTL", "s_invuplog"}) {
@@ -178,9 +178,9 @@ TEST_F(ExportChanges, AFileNeverReplacesAnotherOfTheSameSecond) {
   waiting.close();
   confirm(QStringLiteral("D0401"), written(12345678));
   exportAllowances(m_app, QStringLiteral("INVD0401"));
-  const QStringList names = {QStringLiteral("12345678_AB12345678_0203140509.xml"),
-                             QStringLiteral("12345678_AB12345678_0203140510.xml"),
-                             QStringLiteral("12345678_AB12345678_0203140511.xml")};
+  const QStringList names = {QStringLiteral("12345675_AB12345678_0203140509.xml"),
+                             QStringLiteral("12345675_AB12345678_0203140510.xml"),
+                             QStringLiteral("12345675_AB12345678_0203140511.xml")};
   EXPECT_EQ(srcFiles(QStringLiteral("D0401")), names);
   EXPECT_EQ(fileBytes(QStringLiteral("D0401"), names[0]), QByteArray("earlier"));
   EXPECT_TRUE(fileBytes(QStringLiteral("D0401"), names[1]).contains("<AllowanceNumber>SB0001<"));

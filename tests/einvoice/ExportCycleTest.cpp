@@ -44,17 +44,17 @@ TEST_F(ExportCycle, AVoidedInvoiceIsIssuedAgain) {
   m_fx.addIssuedInvoice();
   exportInvoices(m_app, QStringLiteral("INVC0401"));
   EXPECT_EQ(newFiles(),
-            QStringList(QStringLiteral("C0401/SRC/12345678_AB12345678_0203140509.xml")));
+            QStringList(QStringLiteral("C0401/SRC/12345675_AB12345678_0203140509.xml")));
   m_app.local.execute(QStringLiteral("update P_INVDTL set ReupDT=getdate()"));
   later(60);
   exportVoids(m_app, QStringLiteral("INVC0701"));
   EXPECT_EQ(newFiles(),
-            QStringList(QStringLiteral("C0701/SRC/12345678_AB12345678_0203140609.xml")));
+            QStringList(QStringLiteral("C0701/SRC/12345675_AB12345678_0203140609.xml")));
   EXPECT_EQ(invoiceState(), QStringLiteral("---"));
   later(60);
   exportInvoices(m_app, QStringLiteral("INVC0401"));
   EXPECT_EQ(newFiles(),
-            QStringList(QStringLiteral("C0401/SRC/12345678_AB12345678_0203140709.xml")));
+            QStringList(QStringLiteral("C0401/SRC/12345675_AB12345678_0203140709.xml")));
   EXPECT_EQ(invoiceState(), QStringLiteral("x--"));
   db::Rowset r = rows(QStringLiteral("select serial, ssts from s_invuplog order by serial"));
   QStringList log;
@@ -118,7 +118,7 @@ TEST_F(ExportCycle, AnAllowanceWaitsForItsInvoicesIssue) {
   later(1);
   exportAllowances(m_app, QStringLiteral("INVD0401"));
   EXPECT_EQ(newFiles(),
-            QStringList(QStringLiteral("D0401/SRC/12345678_AB12345678_0203140510.xml")));
+            QStringList(QStringLiteral("D0401/SRC/12345675_AB12345678_0203140510.xml")));
   EXPECT_EQ(count(QStringLiteral("select count(*) from m_retsh where crtxml is null")), 1);
   EXPECT_TRUE(invoiceLog()
                   .value(invoiceLog().size() - 1)
@@ -139,7 +139,7 @@ TEST_F(ExportCycle, AnAllowanceCancellationFollowsItsAllowance) {
   later(1);
   exportAllowanceCancellations(m_app, QStringLiteral("INVD0501"));
   EXPECT_EQ(newFiles(),
-            QStringList(QStringLiteral("D0501/SRC/12345678_AB12345678_0203140510.xml")));
+            QStringList(QStringLiteral("D0501/SRC/12345675_AB12345678_0203140510.xml")));
   EXPECT_EQ(count(QStringLiteral("select count(*) from m_retsh where crtxml2 is not null")), 1);
   exportAllowanceCancellations(m_app, QStringLiteral("INVD0501"));
   EXPECT_TRUE(newFiles().isEmpty());

@@ -27,7 +27,7 @@ class ExportOnce : public ExportTest {
     return count(QStringLiteral("select count(*) from P_INVDTL where crtXml is null"));
   }
   static QString fileOf(const QString& invno, const QString& stamp = QStringLiteral("0203140509")) {
-    return QStringLiteral("12345678_%1_%2.xml").arg(invno, stamp);
+    return QStringLiteral("12345675_%1_%2.xml").arg(invno, stamp);
   }
   static QString writtenRow(const QString& salno, const QString& invno, const QString& file) {
     return QStringLiteral("001|%1|%2|C0401|%3|1|產檔成功").arg(salno, invno, file);
@@ -57,26 +57,26 @@ struct Keys {
 TEST_F(ExportOnce, EveryInvoiceIsWrittenOnceWhateverBlanksItsKeysCarry) {
   const Keys cases[] = {
       {"leading blank in the slip", QStringLiteral("001"), QStringLiteral(" SA0001"),
-       QStringLiteral("AB0000001")},
+       QStringLiteral("AB00000001")},
       {"tab after the slip", QStringLiteral("001"), QStringLiteral("SA0002\t"),
-       QStringLiteral("AB0000002")},
-      {"carriage return after the invoice", QStringLiteral("001"), QStringLiteral("SA0003"),
-       QStringLiteral("AB0000003\r")},
+       QStringLiteral("AB00000002")},
+      {"carriage return after the slip", QStringLiteral("001"), QStringLiteral("SA0003\r"),
+       QStringLiteral("AB00000003")},
       {"leading blank in the store", QStringLiteral(" 001"), QStringLiteral("SA0004"),
-       QStringLiteral("AB0000004")},
+       QStringLiteral("AB00000004")},
       {"blank after the slip", QStringLiteral("001"), QStringLiteral("SA0005 "),
-       QStringLiteral("AB0000005")},
+       QStringLiteral("AB00000005")},
   };
   m_fx.addBasics();
   m_app.checkInvoiceKeys = false;  // the keys of these numbers are not what this is about
   for (const Keys& k : cases) addInvoiceOf(k.stno, k.salno, k.invno);
-  addInvoiceOf(QStringLiteral("001"), QStringLiteral("SA0006"), QStringLiteral("AB0000006"));
+  addInvoiceOf(QStringLiteral("001"), QStringLiteral("SA0006"), QStringLiteral("AB00000006"));
 
   // The embedded engine compares as SQL Server does: trailing blanks do not count, leading
   // blanks, tabs and CRs do.
   EXPECT_EQ(count(QStringLiteral("select count(*) from P_INVDTL where salno='SA0005'")), 1);
   EXPECT_EQ(count(QStringLiteral("select count(*) from P_INVDTL where salno in "
-                                 "('SA0001','SA0002') or invno='AB0000003' or stno+salno="
+                                 "('SA0001','SA0002','SA0003') or stno+salno="
                                  "'001SA0004'")),
             0);
 
@@ -84,7 +84,7 @@ TEST_F(ExportOnce, EveryInvoiceIsWrittenOnceWhateverBlanksItsKeysCarry) {
   other.open();
   m_onPump = [&] {
     if (m_pumps != 2) return;  // the first record's turn: the selection is made
-    other.execute(QStringLiteral("update P_INVDTL set crtXml=getdate() where invno='AB0000006'"));
+    other.execute(QStringLiteral("update P_INVDTL set crtXml=getdate() where invno='AB00000006'"));
   };
   exportInvoices(m_app, QStringLiteral("INVC0401"));
   m_localNow = m_localNow.addSecs(60);
@@ -93,7 +93,7 @@ TEST_F(ExportOnce, EveryInvoiceIsWrittenOnceWhateverBlanksItsKeysCarry) {
   QStringList files;
   QStringList written;
   for (int i = 1; i <= 5; ++i) {
-    const QString invno = QStringLiteral("AB000000%1").arg(i);
+    const QString invno = QStringLiteral("AB0000000%1").arg(i);
     files << fileOf(invno);
     written << writtenRow(QStringLiteral("SA000%1").arg(i), invno, fileOf(invno));
   }
@@ -102,7 +102,7 @@ TEST_F(ExportOnce, EveryInvoiceIsWrittenOnceWhateverBlanksItsKeysCarry) {
   std::sort(log.begin(), log.end());  // the walk's order is the engine's
   EXPECT_EQ(log, written);
   EXPECT_EQ(documentLog(),
-            QStringList(QStringLiteral("001|AB0000006|9|C0401 AB0000006 標記失敗，已刪除檔案")));
+            QStringList(QStringLiteral("001|AB00000006|9|C0401 AB00000006 標記失敗，已刪除檔案")));
   EXPECT_EQ(dueInvoices(), 0);
 }
 
@@ -141,8 +141,10 @@ TEST_F(ExportOnce, ARecordThatCannotBeWrittenIsRefusedAndTheWalkGoesOn) {
   const BadRecord cases[] = {
       {"empty invoice number", QString(), QStringLiteral("發票號碼空白"), {}},
       {"blank invoice number", QStringLiteral("   "), QStringLiteral("發票號碼空白"), {}},
-      {"a name too long for the file system", QStringLiteral("AB00000001"),
-       QStringLiteral("檔案寫入失敗"),
+      // Its file name would be too long for the file system too, but the check of the
+      // document refuses it before any file is made.
+      {"a seller identifier no message can carry", QStringLiteral("AB00000001"),
+       QStringLiteral("資料不合法"),
        [this] {
          m_app.local.execute(
              QStringLiteral("update P_INVDTL set invstno='009' where "
@@ -183,7 +185,13 @@ TEST_F(ExportOnce, ARecordThatCannotBeWrittenIsRefusedAndTheWalkGoesOn) {
                                 fileOf(QStringLiteral("AB00000009")))}));
     EXPECT_EQ(dueInvoices(), 1);
   }
-  EXPECT_TRUE(documentLog().isEmpty());
+  // Only the refused identifier is reported, by its invoice and element.
+  const QStringList reported = documentLog();
+  EXPECT_FALSE(reported.isEmpty());
+  for (const QString& row : reported) {
+    EXPECT_TRUE(row.startsWith(QStringLiteral("001|AB00000001|9|C0401 AB00000001 Identifier ")))
+        << row.toStdString();
+  }
 }
 
 // When the database stops answering in the middle of the walk, the run still ends with the

@@ -67,7 +67,7 @@ void cancelledInvoice(fixtures::PosFixture& fx) {
 // slip's other buyer does not count; the sale date is the message's invoice date.
 void voidRequest(fixtures::PosFixture& fx) {
   fx.addSale({.bizno = QStringLiteral("24549210")});
-  fx.addCancellation({.bizno = QStringLiteral("11111111")});
+  fx.addCancellation({.bizno = QStringLiteral("11111112")});
   fx.addInvoice({.saldt = at(2, 2, 21, 10, 0),
                  .invdt = at(2, 3, 14, 5, 9),
                  .crtXml = at(2, 3, 9, 0, 0),
@@ -163,7 +163,7 @@ TEST_P(RichExport, WritesTheMessageMarksTheRecordAndLogsIt) {
 
   c.routine(m_app, QLatin1String(c.task));
 
-  const QString name = QStringLiteral("12345678_AB12345678_0203140509.xml");
+  const QString name = QStringLiteral("12345675_AB12345678_0203140509.xml");
   EXPECT_EQ(tree(),
             QStringList({type + QStringLiteral("/"), type + QStringLiteral("/BAK/"),
                          type + QStringLiteral("/SRC/"), type + QStringLiteral("/SRC/") + name}));

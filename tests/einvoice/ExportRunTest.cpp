@@ -125,10 +125,10 @@ TEST_F(ExportTest, SkippedInvoicesStayDueAndOnlyTheKeyFailureIsLogged) {
   exportInvoices(m_app, QStringLiteral("INVC0401"));
   exportInvoices(m_app, QStringLiteral("INVC0401"));
   EXPECT_EQ(srcFiles(QStringLiteral("C0401")),
-            QStringList(QStringLiteral("12345678_AB12345678_0203140509.xml")));
+            QStringList(QStringLiteral("12345675_AB12345678_0203140509.xml")));
   const QString refused = QStringLiteral("009|Verify|AB00000003|C0401||2|驗證失敗");
   EXPECT_EQ(invoiceLog(),
-            QStringList({QStringLiteral("001|SA0001|AB12345678|C0401|12345678_AB12345678_"
+            QStringList({QStringLiteral("001|SA0001|AB12345678|C0401|12345675_AB12345678_"
                                         "0203140509.xml|1|產檔成功"),
                          refused, refused}));
   EXPECT_EQ(count(QStringLiteral("select count(*) from P_INVDTL where crtXml is null")), 2);

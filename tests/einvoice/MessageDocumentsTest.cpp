@@ -40,7 +40,7 @@ C0401Record invoiceBase() {
   C0401Record r;
   r.stno = QStringLiteral("S001");
   r.salno = QStringLiteral("20170203001");
-  r.seller = QStringLiteral("12345678");
+  r.seller = QStringLiteral("12345675");
   r.stnm = QStringLiteral("測試門市");
   r.blPrt = QStringLiteral("N");
   // Shown only on an invoice whose total is 0 or less.
@@ -140,7 +140,7 @@ QByteArray cancelledInvoice(MigVersion v) {
   r.invdt = at(2017, 2, 3, 14, 5, 9);
   r.saldt = at(2017, 2, 1, 10, 0, 0);
   r.retdt = at(2017, 2, 4, 9, 30, 0);
-  r.seller = QStringLiteral("12345678 ");
+  r.seller = QStringLiteral("12345675 ");
   return buildC0501Document(r, v);
 }
 
@@ -149,7 +149,7 @@ QByteArray voidedInvoice(MigVersion v) {
   r.invno = QStringLiteral("AB12345678");
   r.saldt = at(2017, 2, 2, 21, 10, 0);
   r.bizno = QStringLiteral("24549210");
-  r.seller = QStringLiteral("12345678");
+  r.seller = QStringLiteral("12345675");
   r.getdt = at(2017, 2, 5, 18, 0, 1);
   return buildC0701Document(r, v);
 }
@@ -174,7 +174,7 @@ QByteArray allowance(MigVersion v) {
   r.retdt = at(2017, 2, 10, 10, 0, 0);
   r.invno = QStringLiteral("AB12345678");
   r.invdt = at(2017, 2, 3, 14, 5, 9);
-  r.seller = QStringLiteral("12345678");
+  r.seller = QStringLiteral("12345675");
   r.stnm = QStringLiteral("測試門市");
   r.addres = QStringLiteral("台北市中正區重慶南路一段122號");
   r.saltax = 5;
@@ -190,7 +190,7 @@ D0501Record allowanceCancelBase() {
   D0501Record r;
   r.retdt = at(2017, 2, 10, 10, 0, 0);
   r.invno = QStringLiteral("AB12345678");
-  r.seller = QStringLiteral("12345678");
+  r.seller = QStringLiteral("12345675");
   return r;
 }
 

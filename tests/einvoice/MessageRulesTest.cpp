@@ -71,7 +71,7 @@ TEST(D0401Rules, InvoiceNumberOfTheLinesIsWrittenAsReadAndTotalsComeFromTheHeade
   r.retdt = QDateTime(QDate(2017, 2, 10), QTime(10, 0));
   r.invdt = r.retdt;
   r.invno = QStringLiteral("AB12345678 ");
-  r.seller = QStringLiteral("12345678");
+  r.seller = QStringLiteral("12345675");
   r.stnm = QStringLiteral("店");
   r.saltax = 7;
   r.acamt = 140;
@@ -92,7 +92,7 @@ TEST(SchemaValidator, RejectsADocumentTheSchemaForbids) {
   r.invno = QStringLiteral("not-an-invoice-number");
   r.invdt = QDateTime(QDate(2017, 2, 3), QTime(1, 2, 3));
   r.retdt = r.invdt;
-  r.seller = QStringLiteral("12345678");
+  r.seller = QStringLiteral("12345675");
   const auto result = test::XmlSchemaValidator::validate(QStringLiteral(DT_MIG31_DIR "/C0501.xsd"),
                                                          buildC0501Document(r));
   EXPECT_FALSE(result.ok);
@@ -127,7 +127,7 @@ TEST(RecordRows, C0401RowReadsNullsAsEmptyZeroAndFalse) {
                                "3J0002",
                                "/ABC",
                                QVariant(),
-                               "12345678",
+                               "12345675",
                                "店",
                                QVariant(),
                                QVariant(),

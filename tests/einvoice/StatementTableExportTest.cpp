@@ -13,7 +13,7 @@ using fixtures::fixtureTime;
 TEST_F(StatementTable, C0401SelectsIssuedInvoicesNotYetWritten) {
   m_fx.addIssuedInvoice();
   m_fx.addSale({.salno = QStringLiteral("SA0002"),
-                .bizno = QStringLiteral("87654321"),
+                .bizno = QStringLiteral("87654322"),
                 .invno = QStringLiteral("AB12345679")});
   m_fx.addInvoice({.salno = QStringLiteral("SA0002"),
                    .invno = QStringLiteral("AB12345679"),
@@ -34,7 +34,7 @@ TEST_F(StatementTable, C0401SelectsIssuedInvoicesNotYetWritten) {
   ASSERT_EQ(rows.rowCount(), 2);
   EXPECT_EQ(rows.text(QStringLiteral("invno")), QStringLiteral("AB12345678"));
   EXPECT_TRUE(rows.isNull(QStringLiteral("bizno")));
-  EXPECT_EQ(rows.text(QStringLiteral("seller")), QStringLiteral("12345678"));
+  EXPECT_EQ(rows.text(QStringLiteral("seller")), QStringLiteral("12345675"));
   EXPECT_EQ(rows.text(QStringLiteral("stnm")), QStringLiteral("測試一店"));
   EXPECT_EQ(rows.value(QStringLiteral("blDon")).toInt(), 0);
   EXPECT_EQ(rows.text(QStringLiteral("blPrt")), QStringLiteral("Y"));
@@ -42,7 +42,7 @@ TEST_F(StatementTable, C0401SelectsIssuedInvoicesNotYetWritten) {
   EXPECT_EQ(rows.value(QStringLiteral("invdt")).toDateTime(), fixtureTime());
   EXPECT_FALSE(rows.text(QStringLiteral("Ikey")).isEmpty());
   rows.next();
-  EXPECT_EQ(rows.text(QStringLiteral("bizno")), QStringLiteral("87654321"));
+  EXPECT_EQ(rows.text(QStringLiteral("bizno")), QStringLiteral("87654322"));
   EXPECT_EQ(rows.text(QStringLiteral("blPrt")), QStringLiteral("N"));
   EXPECT_FALSE(rows.isNull(QStringLiteral("Ikey")));
   EXPECT_EQ(rows.text(QStringLiteral("Ikey")), QString());
@@ -93,7 +93,7 @@ TEST_F(StatementTable, C0401MarkChangesTheRowOnce) {
 TEST_F(StatementTable, C0501SelectsCancelledInvoicesAndMarksThem) {
   m_fx.addStore();
   m_fx.addInvoice({.void_ = true});
-  m_fx.addCancellation({.bizno = QStringLiteral("87654321")});
+  m_fx.addCancellation({.bizno = QStringLiteral("87654322")});
   m_fx.addInvoice(
       {.salno = QStringLiteral("SA0002"), .invno = QStringLiteral("AB12345679"), .void_ = true});
   m_fx.addInvoice({.salno = QStringLiteral("SA0003"), .invno = QStringLiteral("AB12345680")});
@@ -107,7 +107,7 @@ TEST_F(StatementTable, C0501SelectsCancelledInvoicesAndMarksThem) {
                                 "seller", "radm", "Ikey"}));
   ASSERT_EQ(rows.rowCount(), 2);
   EXPECT_EQ(rows.value(QStringLiteral("retdt")).toDateTime(), fixtureTime(3, 11, 30, 0));
-  EXPECT_EQ(rows.text(QStringLiteral("bizno")), QStringLiteral("87654321"));
+  EXPECT_EQ(rows.text(QStringLiteral("bizno")), QStringLiteral("87654322"));
   rows.next();
   EXPECT_TRUE(rows.isNull(QStringLiteral("retdt")));
   EXPECT_TRUE(rows.isNull(QStringLiteral("bizno")));
@@ -119,14 +119,14 @@ TEST_F(StatementTable, C0501SelectsCancelledInvoicesAndMarksThem) {
 
 TEST_F(StatementTable, C0701PrefersTheSaleBuyerAndItsMarkReissues) {
   m_fx.addStore();
-  m_fx.addSale({.bizno = QStringLiteral("87654321")});
-  m_fx.addCancellation({.bizno = QStringLiteral("11111111")});
+  m_fx.addSale({.bizno = QStringLiteral("87654322")});
+  m_fx.addCancellation({.bizno = QStringLiteral("11111112")});
   m_fx.addInvoice({.void_ = true,
                    .crtXml = fixtureTime(),
                    .crtXml2 = fixtureTime(),
                    .ReupDT = fixtureTime(3, 12, 0, 0)});
   m_fx.addSale({.salno = QStringLiteral("SA0002")});
-  m_fx.addCancellation({.salno = QStringLiteral("SA0002"), .bizno = QStringLiteral("22222222")});
+  m_fx.addCancellation({.salno = QStringLiteral("SA0002"), .bizno = QStringLiteral("22222224")});
   m_fx.addInvoice({.salno = QStringLiteral("SA0002"),
                    .invno = QStringLiteral("AB12345679"),
                    .ReupDT = fixtureTime(3, 12, 0, 0)});
@@ -135,10 +135,10 @@ TEST_F(StatementTable, C0701PrefersTheSaleBuyerAndItsMarkReissues) {
             lowered(QStringList{"stno", "salno", "invno", "saldt", "bizno", "seller", "getdt",
                                 "radm", "Ikey"}));
   ASSERT_EQ(rows.rowCount(), 2);
-  EXPECT_EQ(rows.text(QStringLiteral("bizno")), QStringLiteral("87654321"));
+  EXPECT_EQ(rows.text(QStringLiteral("bizno")), QStringLiteral("87654322"));
   EXPECT_EQ(rows.value(QStringLiteral("getdt")).toDateTime(), fixtureTime(3, 12, 0, 0));
   rows.next();
-  EXPECT_EQ(rows.text(QStringLiteral("bizno")), QStringLiteral("22222222"));
+  EXPECT_EQ(rows.text(QStringLiteral("bizno")), QStringLiteral("22222224"));
   EXPECT_EQ(exec(invoiceMark(MessageType::C0701, QStringLiteral("001"), QStringLiteral("SA0001"),
                              QStringLiteral("AB12345678"))),
             1);
@@ -178,7 +178,7 @@ TEST_F(StatementTable, D0401SelectsConfirmedAllowancesOfWrittenInvoices) {
   EXPECT_EQ(rows.text(QStringLiteral("retno")), QStringLiteral("SB0001"));
   EXPECT_EQ(rows.value(QStringLiteral("saltax")).toDouble(), 5.0);
   EXPECT_EQ(rows.value(QStringLiteral("acamt")).toDouble(), 100.0);
-  EXPECT_EQ(rows.text(QStringLiteral("seller")), QStringLiteral("12345678"));
+  EXPECT_EQ(rows.text(QStringLiteral("seller")), QStringLiteral("12345675"));
 
   db::Rowset lines = query(allowanceLinesSelection(QStringLiteral("SB0001")));
   ASSERT_EQ(lines.rowCount(), 2);

@@ -1,0 +1,49 @@
+#include "checks/MessageFields.h"
+
+namespace dt::checks {
+
+namespace {
+
+MessageKind kindOf(const QString& typeText) {
+  const bool allowance = typeText.startsWith(QLatin1Char('D')) || typeText.startsWith('G');
+  if (typeText.endsWith(QLatin1String("0501"))) {
+    return allowance ? MessageKind::AllowanceCancellation : MessageKind::Cancellation;
+  }
+  if (typeText.endsWith(QLatin1String("0701"))) return MessageKind::Void;
+  return allowance ? MessageKind::Allowance : MessageKind::Invoice;
+}
+
+}  // namespace
+
+MessageFields::MessageFields(const QString& typeText)
+    : m_typeText(typeText),
+      m_kind(kindOf(typeText)),
+      m_version41(typeText.startsWith(QLatin1Char('F')) || typeText.startsWith('G')) {}
+
+void MessageFields::add(const QString& path, const QString& value) {
+  m_fields.append({path, value});
+}
+
+bool MessageFields::has(const QString& path) const {
+  for (const auto& field : m_fields) {
+    if (field.first == path) return true;
+  }
+  return false;
+}
+
+QString MessageFields::value(const QString& path) const {
+  for (const auto& field : m_fields) {
+    if (field.first == path) return field.second;
+  }
+  return {};
+}
+
+QStringList MessageFields::values(const QString& path) const {
+  QStringList found;
+  for (const auto& field : m_fields) {
+    if (field.first == path) found.append(field.second);
+  }
+  return found;
+}
+
+}  // namespace dt::checks

@@ -1,0 +1,146 @@
+#include "db/Connection.h"
+#include "fixtures/PosFixture.h"
+#include "schema/ProgramTables.h"
+#include "support/DtctlProcess.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+// `dtctl check` tells what the exports would refuse or warn about, and writes nothing.
+namespace dt::cli {
+namespace {
+
+using Outcome = dt::test::DtctlOutcome;
+
+class DtctlCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    m_config = m_dir.filePath(QStringLiteral("store.ini"));
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("einv"))));
+  }
+
+  void writeConfig(const QString& mig, const QString& mode = QStringLiteral("warn")) {
+    QFile ini(m_config);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[DT]\r\nSTNO=001\r\nSVR1=sqlite\r\nDBNM1=remote.db\r\nSVR2=sqlite\r\n"
+                             "DBNM2=local.db\r\neInvPath=%1\r\neMIG=%2\r\neCheck=%3\r\n")
+                  .arg(m_dir.filePath(QStringLiteral("einv")), mig, mode)
+                  .toUtf8());
+  }
+
+  // Three invoices due: a valid one, one whose random number the schema refuses and a
+  // printed one with a carrier (a warning).
+  void makeDatabase() {
+    db::Connection c(fixtures::embeddedSettings(m_dir.filePath(QStringLiteral("local.db"))));
+    c.open();
+    schema::createOrUpgradeTables(c);
+    fixtures::PosFixture fx(c);
+    fx.createTables();
+    fx.addBasics();
+    const struct {
+      const char* salno;
+      const char* invno;
+      fixtures::InvoiceRow row;
+    } invoices[] = {
+        {"SA0001", "AB00000001", {}},
+        {"SA0002", "AB00000002", {.RADM = QStringLiteral("12X4")}},
+        {"SA0003",
+         "AB00000003",
+         {.CaType = QStringLiteral("3J0002"), .CaID1 = QStringLiteral("/ABC1234")}},
+    };
+    for (auto i : invoices) {
+      const QString salno = QLatin1String(i.salno);
+      const QString invno = QLatin1String(i.invno);
+      fx.addSale({.salno = salno, .invno = invno});
+      fx.addSaleLine({.salno = salno});
+      i.row.salno = salno;
+      i.row.invno = invno;
+      fx.addInvoice(i.row);
+    }
+  }
+
+  // What an export would change: the program's log rows, the marks and the message folders.
+  QString footprint() {
+    db::Connection c(fixtures::embeddedSettings(m_dir.filePath(QStringLiteral("local.db"))));
+    c.open();
+    QStringList parts;
+    for (const char* sql : {"select count(*) from s_invuplog", "select count(*) from s_dtlog3",
+                            "select count(*) from P_INVDTL where crtXml is null"}) {
+      db::Rowset r = c.query(QLatin1String(sql));
+      r.first();
+      parts << r.value(0).toString();
+    }
+    QDirIterator it(m_dir.filePath(QStringLiteral("einv")), QDir::AllEntries | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) parts << it.next();
+    return parts.join(QLatin1Char('|'));
+  }
+
+  Outcome dtctl(const QStringList& args) {
+    return dt::test::runDtctl(QStringList{QStringLiteral("--config"), m_config} + args);
+  }
+
+  QTemporaryDir m_dir;
+  QString m_config;
+};
+
+struct ModeCase {
+  const char* version;
+  const char* mode;
+  const char* type;
+  const char* carrierSeverity;
+  const char* summary;
+};
+
+TEST_F(DtctlCheck, PrintsEachProblemAndASummaryAndWritesNothing) {
+  const ModeCase cases[] = {
+      {"3.1", "warn", "C0401", "warning", "C0401: 3 due, 1 refused, 1 with warnings"},
+      {"4.1", "block", "F0401", "refuse", "F0401: 3 due, 2 refused, 0 with warnings"},
+  };
+  makeDatabase();
+  const QString before = footprint();
+  EXPECT_EQ(before, QStringLiteral("0|0|3"));
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.version);
+    writeConfig(QLatin1String(c.version), QLatin1String(c.mode));
+    const Outcome r = dtctl({QStringLiteral("check"), QStringLiteral("C0401")});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString type = QLatin1String(c.type);
+    EXPECT_TRUE(lines.contains(type + QStringLiteral(" AB00000002 random-number '12X4' refuse")))
+        << r.out.toStdString();
+    EXPECT_TRUE(lines.contains(type + QStringLiteral(" AB00000003 printed-carrier '3J0002' ") +
+                               QLatin1String(c.carrierSeverity)))
+        << r.out.toStdString();
+    EXPECT_EQ(lines.last(), QLatin1String(c.summary));
+    EXPECT_EQ(footprint(), before);
+  }
+}
+
+TEST_F(DtctlCheck, JsonLinesAndExitStatus) {
+  makeDatabase();
+  writeConfig(QStringLiteral("3.1"));
+  const Outcome r = dtctl({QStringLiteral("check"), QStringLiteral("--json"),
+                           QStringLiteral("C0501"), QStringLiteral("C0401")});
+  EXPECT_EQ(r.exitCode, 1);
+  const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  EXPECT_TRUE(lines.contains(QStringLiteral(
+      "{\"type\": \"C0401\", \"invoice\": \"AB00000003\", \"rule\": \"printed-carrier\", "
+      "\"value\": \"3J0002\", \"severity\": \"warning\"}")))
+      << r.out.toStdString();
+  EXPECT_EQ(lines.last(),
+            QStringLiteral("{\"summary\": {\"C0501\": {\"due\": 0, \"refuse\": 0, \"warning\": 0}, "
+                           "\"C0401\": {\"due\": 3, \"refuse\": 1, \"warning\": 1}}}"));
+  // Nothing refused: 0. A type that does not exist: 2.
+  EXPECT_EQ(dtctl({QStringLiteral("check"), QStringLiteral("D0501")}).exitCode, 0);
+  EXPECT_EQ(dtctl({QStringLiteral("check"), QStringLiteral("X0401")}).exitCode, 2);
+  EXPECT_EQ(dtctl({QStringLiteral("check"), QStringLiteral("--jsn")}).exitCode, 2);
+  EXPECT_EQ(footprint(), QStringLiteral("0|0|3"));
+}
+
+}  // namespace
+}  // namespace dt::cli
