@@ -9,8 +9,10 @@
 // engine opens every database). What remains on our side is the engine: tokenizing, the
 // batch's variables and conditions, translation, binding and the conversion of the values.
 //
-// Prints both rates, the ratio of the wall-clock times and the ratio of the CPU times (the
-// part of the engine's cost the disk's flushes do not hide), and the RESULT line.
+// Both sides run the same records in blocks that take turns, so that the disk's moods on a
+// shared machine fall on both alike. Prints each pass, both rates over all passes, the ratio
+// of the CPU times (the part of the engine's cost the disk's flushes do not hide), and the
+// RESULT line: the ratio of the wall-clock times over all passes.
 #include "BenchResult.h"
 #include "db/Connection.h"
 
@@ -22,15 +24,29 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace {
 
 constexpr int kSlips = 2000;
 
-// The time of one pass, by the wall clock and by this process's CPU.
+// The records of one side are run in blocks of this many, taking turns with the other
+// side's blocks: the disk's flushes slow down and speed up with whatever else the machine
+// does, and taking turns often lets both sides meet the same disk.
+constexpr int kBlock = 50;
+
+// The time of one side, by the wall clock and by this process's CPU, and the rows it read.
 struct Pass {
-  double statementsPerSecond = 0;
+  double seconds = 0;
   double cpuSeconds = 0;
+  long rows = 0;
+
+  Pass& operator+=(const Pass& other) {
+    seconds += other.seconds;
+    cpuSeconds += other.cpuSeconds;
+    rows += other.rows;
+    return *this;
+  }
 };
 
 double cpuNow() {
@@ -111,21 +127,20 @@ void setUpEngine(dt::db::Connection& connection, const QString& folder) {
   connection.commit();
 }
 
-Pass runEngine(dt::db::Connection& connection, int rounds) {
+// Records [first, first + count) of the mix on the engine.
+Pass runEngine(dt::db::Connection& connection, int first, int count) {
   QElapsedTimer timer;
   timer.start();
   const double cpu = cpuNow();
   long rows = 0;
-  for (int i = 0; i < rounds; ++i) {
+  for (int i = first; i < first + count; ++i) {
     rows += connection.query(detailSql(i)).rowCount();
     connection.beginTransaction();
     connection.execute(markSql(i));
     connection.execute(logSql(i));
     connection.commit();
   }
-  const double seconds = timer.nsecsElapsed() / 1e9;
-  if (rows != 3L * rounds) std::printf("engine: unexpected row count %ld\n", rows);
-  return {3 * rounds / seconds, cpuNow() - cpu};
+  return {timer.nsecsElapsed() / 1e9, cpuNow() - cpu, rows};
 }
 
 void exec(sqlite3* db, const QString& sql) {
@@ -154,7 +169,8 @@ sqlite3* setUpPlain(const QString& folder) {
   return db;
 }
 
-Pass runPlain(sqlite3* db, int rounds) {
+// The same records straight on SQLite.
+Pass runPlain(sqlite3* db, int first, int count) {
   QElapsedTimer timer;
   timer.start();
   const double cpu = cpuNow();
@@ -179,7 +195,7 @@ Pass runPlain(sqlite3* db, int rounds) {
     }
     sqlite3_finalize(stmt);
   };
-  for (int i = 0; i < rounds; ++i) {
+  for (int i = first; i < first + count; ++i) {
     run(QStringLiteral("select a.seq,a.merno,b.mernm,a.qty,round(a.price,4) as price,"
                        "round(a.total,4) as total,a.heatax,a.saltax,ifnull(b.saltax,'1') as "
                        "saltaxtp from p_salstd a left join p_items b on a.merno=b.merno where "
@@ -205,10 +221,26 @@ Pass runPlain(sqlite3* db, int rounds) {
         false, nullptr);
     exec(db, QStringLiteral("COMMIT"));
   }
-  const double seconds = timer.nsecsElapsed() / 1e9;
-  if (rows != 3L * rounds) std::printf("plain: unexpected row count %ld\n", rows);
-  return {3 * rounds / seconds, cpuNow() - cpu};
+  return {timer.nsecsElapsed() / 1e9, cpuNow() - cpu, rows};
 }
+
+// One pass: `rounds` records on each side, in blocks taking turns.
+std::pair<Pass, Pass> runPass(dt::db::Connection& connection, sqlite3* db, int rounds) {
+  Pass engine, plain;
+  for (int first = 0; first < rounds; first += kBlock) {
+    const int count = std::min(kBlock, rounds - first);
+    if (first / kBlock % 2 == 0) {
+      engine += runEngine(connection, first, count);
+      plain += runPlain(db, first, count);
+    } else {
+      plain += runPlain(db, first, count);
+      engine += runEngine(connection, first, count);
+    }
+  }
+  return {engine, plain};
+}
+
+double perSecond(int rounds, const Pass& pass) { return 3 * rounds / pass.seconds; }
 
 }  // namespace
 
@@ -225,28 +257,30 @@ int main(int argc, char* argv[]) {
   dt::db::Connection connection;
   setUpEngine(connection, dir.path());
   sqlite3* db = setUpPlain(dir.path());
-  // Alternate the two and keep the best of each: the machine is shared.
   Pass engine, plain;
   for (int pass = 0; pass < passes; ++pass) {
-    const Pass e = runEngine(connection, rounds);
-    const Pass p = runPlain(db, rounds);
-    std::printf("  pass %d: engine %8.0f/s, plain %8.0f/s (ratio %.2f)\n", pass + 1,
-                e.statementsPerSecond, p.statementsPerSecond,
-                e.statementsPerSecond / p.statementsPerSecond);
-    if (e.statementsPerSecond > engine.statementsPerSecond) engine = e;
-    if (p.statementsPerSecond > plain.statementsPerSecond) plain = p;
+    const auto [e, p] = runPass(connection, db, rounds);
+    std::printf("  pass %d: engine %8.0f/s, plain %8.0f/s (ratio %.2f; CPU %.3f s / %.3f s)\n",
+                pass + 1, perSecond(rounds, e), perSecond(rounds, p), p.seconds / e.seconds,
+                e.cpuSeconds, p.cpuSeconds);
+    std::fflush(stdout);
+    engine += e;
+    plain += p;
   }
   sqlite3_close(db);
+  if (engine.rows != 3L * rounds * passes || plain.rows != engine.rows) {
+    std::printf("unexpected row counts: engine %ld, plain %ld\n", engine.rows, plain.rows);
+    return 1;
+  }
   std::printf(
       "export mix (detail select, then mark update and invoice-log batch in one "
-      "transaction), best of %d x %d records\n",
-      passes, rounds);
-  std::printf("embedded engine : %10.0f statements/s (%.3f s CPU)\n", engine.statementsPerSecond,
-              engine.cpuSeconds);
-  std::printf("plain SQLite API: %10.0f statements/s (%.3f s CPU)\n", plain.statementsPerSecond,
-              plain.cpuSeconds);
+      "transaction), %d passes x %d records, blocks of %d taking turns\n",
+      passes, rounds, kBlock);
+  std::printf("embedded engine : %10.0f statements/s (%.3f s CPU)\n",
+              perSecond(rounds * passes, engine), engine.cpuSeconds);
+  std::printf("plain SQLite API: %10.0f statements/s (%.3f s CPU)\n",
+              perSecond(rounds * passes, plain), plain.cpuSeconds);
   std::printf("CPU ratio plain/engine: %.2f\n", plain.cpuSeconds / engine.cpuSeconds);
-  printResult("engine_ratio", engine.statementsPerSecond / plain.statementsPerSecond, Goal::AtLeast,
-              0.9);
+  printResult("engine_ratio", plain.seconds / engine.seconds, Goal::AtLeast, 0.9);
   return 0;
 }
