@@ -1,18 +1,59 @@
-// Statements per second of the embedded engine for an export-like mix, against the same
-// work written directly for SQLite's C API. Prints figures; asserts nothing.
+// Statements per second of the embedded engine on the export's mix of statements, against
+// the same work written directly for SQLite's C API.
+//
+// The floor is the limit because it is the same work with nothing of ours in between: the
+// same tables with the same keys and the program's index on the invoice log, the same
+// statements (written for SQLite, each text prepared, stepped and finalized as a programmer
+// would), every row read column by column, and the export's transaction per record (the mark
+// and the log row committed together) on the same durability (WAL, synchronous=FULL, as the
+// engine opens every database). What remains on our side is the engine: tokenizing, the
+// batch's variables and conditions, translation, binding and the conversion of the values.
+//
+// Both sides run the same records in blocks that take turns, so that the disk's moods on a
+// shared machine fall on both alike. Prints each pass, both rates over all passes, the ratio
+// of the CPU times (the part of the engine's cost the disk's flushes do not hide), and the
+// RESULT line: the ratio of the wall-clock times over all passes.
+#include "BenchResult.h"
 #include "db/Connection.h"
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <utility>
 
 namespace {
 
 constexpr int kSlips = 2000;
-constexpr int kRounds = 3000;
+
+// The records of one side are run in blocks of this many, taking turns with the other
+// side's blocks: the disk's flushes slow down and speed up with whatever else the machine
+// does, and taking turns often lets both sides meet the same disk.
+constexpr int kBlock = 50;
+
+// The time of one side, by the wall clock and by this process's CPU, and the rows it read.
+struct Pass {
+  double seconds = 0;
+  double cpuSeconds = 0;
+  long rows = 0;
+
+  Pass& operator+=(const Pass& other) {
+    seconds += other.seconds;
+    cpuSeconds += other.cpuSeconds;
+    rows += other.rows;
+    return *this;
+  }
+};
+
+double cpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
 
 QString salno(int i) { return QStringLiteral("S%1").arg(i % kSlips, 6, 10, QLatin1Char('0')); }
 
@@ -52,7 +93,8 @@ const char* const kSchema[] = {
     "CREATE TABLE s_invuplog(stno nvarchar(10) NOT NULL, serial int NOT NULL, invno nvarchar(12) "
     "NOT NULL, salno nvarchar(20) NULL, ssts nvarchar(10) NULL, filnm varchar(100) NULL, sts2 "
     "varchar(2), remak varchar(50), usrid nvarchar(16) NULL, entdt datetime NULL CONSTRAINT "
-    "PK_s_invuplog PRIMARY KEY CLUSTERED (stno ASC,serial ASC,invno ASC))"};
+    "PK_s_invuplog PRIMARY KEY CLUSTERED (stno ASC,serial ASC,invno ASC))",
+    "CREATE INDEX IX_s_invuplog_invno ON s_invuplog (invno, stno, serial)"};
 
 QStringList fillSql() {
   QStringList sql;
@@ -85,18 +127,20 @@ void setUpEngine(dt::db::Connection& connection, const QString& folder) {
   connection.commit();
 }
 
-double runEngine(dt::db::Connection& connection) {
+// Records [first, first + count) of the mix on the engine.
+Pass runEngine(dt::db::Connection& connection, int first, int count) {
   QElapsedTimer timer;
   timer.start();
+  const double cpu = cpuNow();
   long rows = 0;
-  for (int i = 0; i < kRounds; ++i) {
+  for (int i = first; i < first + count; ++i) {
     rows += connection.query(detailSql(i)).rowCount();
+    connection.beginTransaction();
     connection.execute(markSql(i));
     connection.execute(logSql(i));
+    connection.commit();
   }
-  const double seconds = timer.nsecsElapsed() / 1e9;
-  if (rows != 3L * kRounds) std::printf("engine: unexpected row count %ld\n", rows);
-  return 3 * kRounds / seconds;
+  return {timer.nsecsElapsed() / 1e9, cpuNow() - cpu, rows};
 }
 
 void exec(sqlite3* db, const QString& sql) {
@@ -113,7 +157,7 @@ sqlite3* setUpPlain(const QString& folder) {
   sqlite3* db = nullptr;
   sqlite3_open((folder + QStringLiteral("/plain.db")).toUtf8().constData(), &db);
   exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
-  exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
+  exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
   for (const char* sql : kSchema)
     exec(db, QString::fromLatin1(sql)
                  .replace(QStringLiteral(" CLUSTERED"), QString())
@@ -125,9 +169,11 @@ sqlite3* setUpPlain(const QString& folder) {
   return db;
 }
 
-double runPlain(sqlite3* db) {
+// The same records straight on SQLite.
+Pass runPlain(sqlite3* db, int first, int count) {
   QElapsedTimer timer;
   timer.start();
+  const double cpu = cpuNow();
   long rows = 0;
   auto run = [&](const QString& sql, bool read, qint64* first) {
     sqlite3_stmt* stmt = nullptr;
@@ -149,13 +195,14 @@ double runPlain(sqlite3* db) {
     }
     sqlite3_finalize(stmt);
   };
-  for (int i = 0; i < kRounds; ++i) {
+  for (int i = first; i < first + count; ++i) {
     run(QStringLiteral("select a.seq,a.merno,b.mernm,a.qty,round(a.price,4) as price,"
                        "round(a.total,4) as total,a.heatax,a.saltax,ifnull(b.saltax,'1') as "
                        "saltaxtp from p_salstd a left join p_items b on a.merno=b.merno where "
                        "a.stno='001' and a.salno='%1'")
             .arg(salno(i)),
         true, nullptr);
+    exec(db, QStringLiteral("BEGIN"));
     run(QStringLiteral("update p_invdtl set crtXml=strftime('%Y-%m-%d %H:%M:%f','now','localtime') "
                        "where stno='001' and salno='%1' and crtXml is null")
             .arg(salno(i)),
@@ -172,31 +219,68 @@ double runPlain(sqlite3* db) {
             .arg(seq)
             .arg(invno, salno(i)),
         false, nullptr);
+    exec(db, QStringLiteral("COMMIT"));
   }
-  const double seconds = timer.nsecsElapsed() / 1e9;
-  if (rows != 3L * kRounds) std::printf("plain: unexpected row count %ld\n", rows);
-  return 3 * kRounds / seconds;
+  return {timer.nsecsElapsed() / 1e9, cpuNow() - cpu, rows};
 }
+
+// One pass: `rounds` records on each side, in blocks taking turns.
+std::pair<Pass, Pass> runPass(dt::db::Connection& connection, sqlite3* db, int rounds) {
+  Pass engine, plain;
+  for (int first = 0; first < rounds; first += kBlock) {
+    const int count = std::min(kBlock, rounds - first);
+    if (first / kBlock % 2 == 0) {
+      engine += runEngine(connection, first, count);
+      plain += runPlain(db, first, count);
+    } else {
+      plain += runPlain(db, first, count);
+      engine += runEngine(connection, first, count);
+    }
+  }
+  return {engine, plain};
+}
+
+double perSecond(int rounds, const Pass& pass) { return 3 * rounds / pass.seconds; }
 
 }  // namespace
 
-int main() {
+// Arguments: --rounds 3000 (records per pass), --passes 3.
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  const int rounds = optionValue(app.arguments(), "--rounds", QStringLiteral("3000")).toInt();
+  const int passes = optionValue(app.arguments(), "--passes", QStringLiteral("3")).toInt();
+  if (rounds < 1 || passes < 1) {
+    std::printf("usage: embedded_bench [--rounds N] [--passes N]\n");
+    return 2;
+  }
   QTemporaryDir dir;
   dt::db::Connection connection;
   setUpEngine(connection, dir.path());
   sqlite3* db = setUpPlain(dir.path());
-  // Alternate the two and keep the best of each: the machine is shared.
-  double engine = 0;
-  double plain = 0;
-  for (int trial = 0; trial < 3; ++trial) {
-    engine = std::max(engine, runEngine(connection));
-    plain = std::max(plain, runPlain(db));
+  Pass engine, plain;
+  for (int pass = 0; pass < passes; ++pass) {
+    const auto [e, p] = runPass(connection, db, rounds);
+    std::printf("  pass %d: engine %8.0f/s, plain %8.0f/s (ratio %.2f; CPU %.3f s / %.3f s)\n",
+                pass + 1, perSecond(rounds, e), perSecond(rounds, p), p.seconds / e.seconds,
+                e.cpuSeconds, p.cpuSeconds);
+    std::fflush(stdout);
+    engine += e;
+    plain += p;
   }
   sqlite3_close(db);
-  std::printf("export mix (detail select, mark update, invoice-log batch), best of 3 x %d rounds\n",
-              kRounds);
-  std::printf("embedded engine : %10.0f statements/s\n", engine);
-  std::printf("plain SQLite API: %10.0f statements/s\n", plain);
-  std::printf("ratio engine/plain: %.2f (goal >= 0.8)\n", engine / plain);
+  if (engine.rows != 3L * rounds * passes || plain.rows != engine.rows) {
+    std::printf("unexpected row counts: engine %ld, plain %ld\n", engine.rows, plain.rows);
+    return 1;
+  }
+  std::printf(
+      "export mix (detail select, then mark update and invoice-log batch in one "
+      "transaction), %d passes x %d records, blocks of %d taking turns\n",
+      passes, rounds, kBlock);
+  std::printf("embedded engine : %10.0f statements/s (%.3f s CPU)\n",
+              perSecond(rounds * passes, engine), engine.cpuSeconds);
+  std::printf("plain SQLite API: %10.0f statements/s (%.3f s CPU)\n",
+              perSecond(rounds * passes, plain), plain.cpuSeconds);
+  std::printf("CPU ratio plain/engine: %.2f\n", plain.cpuSeconds / engine.cpuSeconds);
+  printResult("engine_ratio", plain.seconds / engine.seconds, Goal::AtLeast, 0.9);
   return 0;
 }

@@ -1,10 +1,19 @@
 // The C0401 export of many due invoices (five lines each) on the embedded engine, against a
-// floor program that does the same work straight on SQLite's C API: the same statements
-// (written for SQLite), the same document bytes, the same files flushed to the disk (file,
-// then folder) before the mark, one transaction per record for the mark and its log row,
-// each commit flushed (synchronous=FULL). Prints records per second and the growth of the peak
-// resident memory per due record; asserts nothing. Each measured run is a process of its
-// own, so that one run's peak does not hide the other's.
+// floor program that does the same work straight on SQLite's C API.
+//
+// The floor is the limit because it is exactly the export's work with nothing of ours in
+// between: the same tables with the same keys and the program's index on the invoice log
+// (without it the numbering of each log row walks the whole log), the same statements
+// (written for SQLite), the same document bytes, each file flushed to the disk (file, then
+// folder) before the mark, one transaction per record for the mark and its log row, each
+// commit flushed (WAL, synchronous=FULL, as the engine runs). What remains on our side is the
+// engine's translation, the documents' building and the program's bookkeeping.
+//
+// Prints records per second and the growth of the peak resident memory per due record for
+// each size, how our cost per record and peak grow with the size, and the RESULT lines of the
+// first size. Each measured run is a process of its own, so that one run's peak does not
+// hide the other's.
+#include "BenchResult.h"
 #include "QuietState.h"
 #include "checks/MessageCheck.h"
 #include "db/Connection.h"
@@ -20,7 +29,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -97,23 +105,17 @@ dt::db::ConnectionSettings engineSettings(const QString& file) {
   return s;
 }
 
-// The point-of-sale tables of the demo and the tests. __FILE__ is relative to the build tree's root
-// (where the compiler ran) when the build gave a relative path.
-QString posSchemaPath() {
-  QString source = QStringLiteral(__FILE__);
-  if (QFileInfo(source).isRelative()) {
-    source = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(source);
-  }
-  return QFileInfo(source).dir().filePath(QStringLiteral("../src/demo/pos_schema.sql"));
-}
+// The point-of-sale tables of the demo and the tests.
+QString posSchemaPath() { return QStringLiteral(DT_SOURCE_DIR "/src/demo/pos_schema.sql"); }
 
-void prepareOurs(const QString& file, int n) {
+bool prepareOurs(const QString& file, int n) {
   dt::db::Connection c(engineSettings(file));
   c.open();
   dt::schema::createOrUpgradeTables(c);
   QFile schema(posSchemaPath());
   if (!schema.open(QIODevice::ReadOnly)) {
     std::printf("cannot read %s\n", qPrintable(schema.fileName()));
+    return false;
   }
   static const QRegularExpression go(QStringLiteral("^\\s*GO\\s*$"),
                                      QRegularExpression::MultilineOption);
@@ -123,6 +125,7 @@ void prepareOurs(const QString& file, int n) {
   c.beginTransaction();
   for (const QString& sql : fillSql(n)) c.execute(sql);
   c.commit();
+  return true;
 }
 
 void runOurs(const QString& file, const QString& root) {
@@ -160,7 +163,9 @@ const char* const kFloorSchema =
     "TEXT, crtXml2 TEXT, ReupDT TEXT, PRIMARY KEY (stno, salno, serial));"
     "CREATE TABLE s_invuplog (stno TEXT NOT NULL, serial INT NOT NULL, invno TEXT NOT NULL, "
     "salno TEXT, ssts TEXT, filnm TEXT, sts2 TEXT, remak TEXT, usrid TEXT, entdt TEXT, PRIMARY "
-    "KEY (stno, serial, invno));";
+    "KEY (stno, serial, invno));"
+    // The program's own index on the log (its numbering and the upload's check read by it).
+    "CREATE INDEX IX_s_invuplog_invno ON s_invuplog (invno, stno, serial);";
 
 void prepareFloor(const QString& file, int n) {
   sqlite3* db = nullptr;
@@ -389,41 +394,74 @@ void printCheckCost(const QByteArray& document, double oursPerSecond) {
               1 / (1 / oursPerSecond - each));
 }
 
-void benchmark(const QString& self, int n) {
+struct Comparison {
+  int n = 0;
+  Figures ours, floor;
+  double kbPerRecord(const Figures& f) const { return double(f.after - f.before) / n; }
+};
+
+// One size: both databases filled, each side run once in a process of its own. False when
+// a side failed or did not write a file for every due invoice.
+bool benchmark(const QString& self, int n, Comparison& out) {
   QTemporaryDir dir;
   const QString ours = dir.filePath(QStringLiteral("ours.db"));
   const QString floor = dir.filePath(QStringLiteral("floor.db"));
-  prepareOurs(ours, n);
+  if (!prepareOurs(ours, n)) return false;
   prepareFloor(floor, n);
   const QString oursRoot = dir.filePath(QStringLiteral("ours"));
   const QString floorRoot = dir.filePath(QStringLiteral("floor"));
   QDir().mkpath(oursRoot);
   QDir().mkpath(floorRoot);
-  const Figures a = measure(self, QStringLiteral("ours"), ours, oursRoot);
-  const Figures b = measure(self, QStringLiteral("floor"), floor, floorRoot);
+  out = {n, measure(self, QStringLiteral("ours"), ours, oursRoot),
+         measure(self, QStringLiteral("floor"), floor, floorRoot)};
   const bool same = !firstFile(oursRoot).isEmpty() && firstFile(oursRoot) == firstFile(floorRoot);
   std::printf(
       "%d due C0401 invoices x %d lines (files written: ours %ld, floor %ld; same "
       "bytes: %s)\n",
-      n, kLines, a.files, b.files, same ? "yes" : "NO");
+      n, kLines, out.ours.files, out.floor.files, same ? "yes" : "NO");
   std::printf("  ours : %8.0f records/s  peak RSS %6ld -> %6ld KB (+%.2f KB per record)\n",
-              n / a.seconds, a.before, a.after, double(a.after - a.before) / n);
+              n / out.ours.seconds, out.ours.before, out.ours.after, out.kbPerRecord(out.ours));
   std::printf("  floor: %8.0f records/s  peak RSS %6ld -> %6ld KB (+%.2f KB per record)\n",
-              n / b.seconds, b.before, b.after, double(b.after - b.before) / n);
-  std::printf("  ratio ours/floor: %.2f (goal >= 0.5); memory goal <= 2 KB per record\n",
-              b.seconds / a.seconds);
-  printCheckCost(firstFile(oursRoot), n / a.seconds);
+              n / out.floor.seconds, out.floor.before, out.floor.after, out.kbPerRecord(out.floor));
+  std::printf("  ratio ours/floor: %.2f\n", out.floor.seconds / out.ours.seconds);
+  printCheckCost(firstFile(oursRoot), n / out.ours.seconds);
+  std::fflush(stdout);
+  return out.ours.files == n && out.floor.files == n;
+}
+
+// How our export scales: the cost of a record and the peak memory at each size, against the
+// first (smallest) size.
+void printScale(const QList<Comparison>& runs) {
+  if (runs.size() < 2) return;
+  const Comparison& base = runs.front();
+  std::printf("scale of our export (against %d due invoices):\n", base.n);
+  for (const Comparison& c : runs) {
+    std::printf("  %7d: %7.1f us per record (x%.2f), peak RSS %7ld KB (%+.1f MB)\n", c.n,
+                c.ours.seconds / c.n * 1e6, (c.ours.seconds / c.n) / (base.ours.seconds / base.n),
+                c.ours.after, (c.ours.after - base.ours.after) / 1024.0);
+  }
 }
 
 }  // namespace
 
+// Arguments: --sizes 10000,50000,100000 (the numbers of due invoices; the RESULT lines are of
+// the first size).
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() == 5 && args[1] == QLatin1String("--child")) {
     return child(args[2], args[3], args[4]);
   }
-  const QList<int> sizes = args.size() > 1 ? QList<int>{args[1].toInt()} : QList<int>{10000, 50000};
-  for (int n : sizes) benchmark(app.applicationFilePath(), n);
+  QList<Comparison> runs;
+  const QString sizes = optionValue(args, "--sizes", QStringLiteral("10000,50000,100000"));
+  for (const QString& size : sizes.split(QLatin1Char(','))) {
+    Comparison c;
+    if (size.toInt() < 1 || !benchmark(app.applicationFilePath(), size.toInt(), c)) return 1;
+    runs << c;
+  }
+  printScale(runs);
+  const Comparison& first = runs.front();
+  printResult("export_ratio", first.floor.seconds / first.ours.seconds, Goal::AtLeast, 0.8);
+  printResult("export_kb_per_record", first.kbPerRecord(first.ours), Goal::AtMost, 1.0);
   return 0;
 }

@@ -1,7 +1,9 @@
 // The status of a store with 1,000,000 invoice-log rows and 100,000 point-of-sale invoices
 // on the embedded engine: builds that database once (the point-of-sale tables of the demo
 // store, the program's own tables with their indexes), then prints the time of one reading
-// of the status. Asserts nothing.
+// of the status. There is no floor: the goal is a time the operator does not wait for (under
+// a second), and the RESULT line is that time.
+#include "BenchResult.h"
 #include "db/Connection.h"
 #include "schema/ProgramTables.h"
 #include "status/StoreStatusReader.h"
@@ -10,37 +12,32 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
 
-constexpr int kInvoices = 100000;
-constexpr int kLogRows = 1000000;
+// The size of the store (--invoices, --log-rows on the command line).
+int storeInvoices = 100000;
+int storeLogRows = 1000000;
 constexpr int kDueInvoices = 500;  // the newest ones, not yet written
 constexpr int kDays = 60;          // the invoices spread over these days before now
 
-QString sourceFile(const QString& relative) {
-  QString source = QStringLiteral(__FILE__);
-  if (QFileInfo(source).isRelative()) {
-    source = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(source);
-  }
-  return QFileInfo(source).dir().filePath(relative);
-}
-
 // The point-of-sale tables and the program's own, made through the engine.
-void createTables(dt::db::Connection& db) {
-  QFile schema(sourceFile(QStringLiteral("../src/demo/pos_schema.sql")));
-  if (!schema.open(QIODevice::ReadOnly))
+bool createTables(dt::db::Connection& db) {
+  QFile schema(QStringLiteral(DT_SOURCE_DIR "/src/demo/pos_schema.sql"));
+  if (!schema.open(QIODevice::ReadOnly)) {
     std::printf("cannot read %s\n", qPrintable(schema.fileName()));
+    return false;
+  }
   static const QRegularExpression go(QStringLiteral("^\\s*GO\\s*$"),
                                      QRegularExpression::MultilineOption);
   for (const QString& batch : QString::fromUtf8(schema.readAll()).split(go)) {
     if (!batch.trimmed().isEmpty()) db.executeBatch(batch);
   }
   dt::schema::createOrUpgradeTables(db);
+  return true;
 }
 
 QString timeText(const QDateTime& t) {
@@ -71,21 +68,21 @@ class RowBatch {
 };
 
 QDateTime issuedAt(const QDateTime& now, int i) {
-  return now.addSecs(-static_cast<qint64>(kInvoices - i) * kDays * 86400 / kInvoices);
+  return now.addSecs(-static_cast<qint64>(storeInvoices - i) * kDays * 86400 / storeInvoices);
 }
 
 void fillInvoices(dt::db::Connection& db, const QDateTime& now) {
   RowBatch sales(db, QStringLiteral("insert into p_salsth (stno,salno,macid,saltm,bizno) values "));
   RowBatch invoices(db, QStringLiteral("insert into P_INVDTL (stno,salno,serial,invno,saldt,invdt,"
                                        "RADM,invstno,void,crtXml) values "));
-  for (int i = 0; i < kInvoices; ++i) {
+  for (int i = 0; i < storeInvoices; ++i) {
     const QString salno = QStringLiteral("S%1").arg(i, 9, 10, QLatin1Char('0'));
     const QString when = timeText(issuedAt(now, i));
     sales.add(
         QStringLiteral("('001','%1','01','%2',%3)")
             .arg(salno, when, i % 10 == 0 ? QStringLiteral("'12345678'") : QStringLiteral("NULL")));
     const QString written =
-        i >= kInvoices - kDueInvoices
+        i >= storeInvoices - kDueInvoices
             ? QStringLiteral("NULL")
             : QLatin1Char('\'') + timeText(issuedAt(now, i).addSecs(600)) + QLatin1Char('\'');
     invoices.add(QStringLiteral("('001','%1',1,'%2','%3','%3','1234','001',0,%4)")
@@ -97,9 +94,9 @@ void fillInvoices(dt::db::Connection& db, const QDateTime& now) {
 void fillLog(dt::db::Connection& db, const QDateTime& now) {
   RowBatch rows(db, QStringLiteral("insert into s_invuplog (stno,serial,invno,salno,ssts,filnm,"
                                    "sts2,remak,usrid,entdt) values "));
-  for (int n = 0; n < kLogRows; ++n) {
-    const int i = n % kInvoices;
-    const int serial = n / kInvoices + 1;
+  for (int n = 0; n < storeLogRows; ++n) {
+    const int i = n % storeInvoices;
+    const int serial = n / storeInvoices + 1;
     const QString status = serial == 3 ? QStringLiteral("2")
                                        : (serial == 5 ? QStringLiteral("3") : QStringLiteral("1"));
     rows.add(QStringLiteral("('001',%1,'%2','%3','C0401','12345678_%2_20260101000000.xml','%4','',"
@@ -122,6 +119,13 @@ void fillRows(dt::db::Connection& db, const QDateTime& now) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  storeInvoices =
+      optionValue(app.arguments(), "--invoices", QString::number(storeInvoices)).toInt();
+  storeLogRows = optionValue(app.arguments(), "--log-rows", QString::number(storeLogRows)).toInt();
+  if (storeInvoices <= kDueInvoices || storeLogRows < 1) {
+    std::printf("usage: status_bench [--invoices N (more than %d)] [--log-rows N]\n", kDueInvoices);
+    return 2;
+  }
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("store.db"));
   const QDateTime now = QDateTime::currentDateTime();
@@ -132,9 +136,9 @@ int main(int argc, char** argv) {
   settings.database = file;
   dt::db::Connection db(settings);
   db.open();
-  createTables(db);
+  if (!createTables(db)) return 1;
   fillRows(db, now);
-  std::printf("built %d invoices and %d invoice-log rows in %.1f s\n", kInvoices, kLogRows,
+  std::printf("built %d invoices and %d invoice-log rows in %.1f s\n", storeInvoices, storeLogRows,
               build.nsecsElapsed() / 1e9);
 
   const dt::status::StatusSources sources{QStringLiteral("001"),
@@ -147,6 +151,7 @@ int main(int argc, char** argv) {
   std::printf("status %s: C0401 due %d, refused %d, uploaded in 7 days %d\n",
               qPrintable(dt::status::stateWord(status.state)), status.types.front().due,
               status.types.front().refused, status.types.front().uploaded7Days);
-  std::printf("one status: %.3f s (goal < 1 s)\n", seconds);
+  std::printf("one status: %.3f s\n", seconds);
+  printResult("status_seconds", seconds, Goal::AtMost, 1.0);
   return 0;
 }

@@ -1,8 +1,16 @@
 // The upload of many waiting files with their written-rows to a real FTP server (pyftpdlib on
-// loopback), timed side by side with lftp sending the same files to the same server in active
-// mode and ASCII type. Ours does more per file (the invoice-log check and entry, the move
-// into the archive), which is what the ratio is about. Prints both times and the ratio;
-// asserts nothing.
+// loopback), timed side by side with lftp sending the same files to the same server.
+//
+// The floor is lftp: a mature client doing only the transfers, in the same mode (active,
+// ASCII type), the same files to the same kind of server, one command after the other as
+// every FTP server accepts. It is the limit because the transfers are all it does; ours does
+// more per file (the invoice-log check and entry, each committed to the disk, and the move
+// into the archive) and hides that work behind the server's answers. Each side meets a fresh
+// server, the rounds take turns at which side goes first, and the best round and the median
+// round of each side are compared.
+//
+// Prints every round, both ratios and their RESULT lines.
+#include "BenchResult.h"
 #include "QuietState.h"
 #include "db/Connection.h"
 #include "logs/InvoiceLog.h"
@@ -15,11 +23,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -27,14 +35,6 @@ namespace {
 
 const QString kUser = QStringLiteral("bench");
 const QString kPassword = QStringLiteral("Bench-Pa55");
-
-QString sourceFile(const QString& relative) {
-  QString source = QStringLiteral(__FILE__);
-  if (QFileInfo(source).isRelative()) {
-    source = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(source);
-  }
-  return QFileInfo(source).dir().filePath(relative);
-}
 
 QString fileName(int i) {
   return QStringLiteral("12345678_AB%1_20170203140509.xml").arg(i, 8, 10, QLatin1Char('0'));
@@ -82,7 +82,7 @@ quint16 startServer(QProcess& server, const QString& home, const QString& log) {
   env.insert(QStringLiteral("PYTHONUNBUFFERED"), QStringLiteral("1"));
   server.setProcessEnvironment(env);
   server.start(QStringLiteral("/usr/bin/python3"),
-               {sourceFile(QStringLiteral("../tests/support/FtpTestServer.py")),
+               {QStringLiteral(DT_SOURCE_DIR "/tests/support/FtpTestServer.py"),
                 QStringLiteral("--home"), home, QStringLiteral("--user"), kUser});
   QByteArray out;
   while (!out.contains('\n') && server.waitForReadyRead(15000))
@@ -168,7 +168,9 @@ int timeWaitSockets() {
   return count;
 }
 
-void waitForFreePorts() {
+void waitForFreePorts(int files) {
+  // A handful of transfers leaves too few sockets behind to matter.
+  if (files < 100) return;
   QElapsedTimer timer;
   timer.start();
   while (timeWaitSockets() > 500 && timer.elapsed() < 70000) QThread::msleep(500);
@@ -238,7 +240,7 @@ bool runRound(int n, bool lftpFirst, Times& t) {
   // Each side meets a server of its own, started afresh: pyftpdlib slows down as it serves
   // thousands of data connections, and the side that came second would pay for that.
   const auto measure = [&](const std::function<double(quint16)>& side) {
-    waitForFreePorts();
+    waitForFreePorts(n);
     QProcess server;
     const quint16 port = startServer(server, home, w.filePath(QStringLiteral("server.log")));
     if (port == 0) {
@@ -272,23 +274,31 @@ bool runRound(int n, bool lftpFirst, Times& t) {
   return true;
 }
 
+double median(QList<double> values) {
+  std::sort(values.begin(), values.end());
+  const qsizetype mid = values.size() / 2;
+  return values.size() % 2 ? values.at(mid) : (values.at(mid - 1) + values.at(mid)) / 2;
+}
+
 }  // namespace
 
-// Arguments: number of files (2000), number of rounds (2). The machine may be shared, so each
-// round is printed and the best time of each side is compared; the rounds take turns at which
-// side goes first, and each measurement waits until the ports of the one before are free.
+// Arguments: number of files (2000), number of rounds (5). The machine may be shared, so each
+// round is printed, the best times of the two sides are compared and so are the two sides of
+// the median round (the median of the rounds' ratios); the
+// rounds take turns at which side goes first, and each measurement waits until the ports of
+// the one before are free.
 int main(int argc, char* argv[]) {
   QCoreApplication qapp(argc, argv);
   const QStringList args = qapp.arguments();
   const int n = args.size() > 1 ? args.at(1).toInt() : 2000;
-  const int rounds = args.size() > 2 ? args.at(2).toInt() : 2;
+  const int rounds = args.size() > 2 ? args.at(2).toInt() : 5;
   if (n < 1 || rounds < 1) {
-    std::printf("usage: upload_bench [FILES [ROUNDS]]  (defaults 2000 and 2)\n");
+    std::printf("usage: upload_bench [FILES [ROUNDS]]  (defaults 2000 and 5)\n");
     return 2;
   }
   std::printf("upload of %d waiting files (%.1f KB each) to pyftpdlib on loopback, active mode\n",
               n, document(1).size() / 1024.0);
-  Times best;
+  QList<double> lftp, ours, alone, ratios;
   for (int r = 1; r <= rounds; ++r) {
     Times t;
     if (!runRound(n, r % 2 == 1, t)) return 1;
@@ -296,13 +306,20 @@ int main(int argc, char* argv[]) {
         "  round %d: lftp mput -a %6.2f s | INVUPLOAD %6.2f s (ratio %.2f) | FtpClient STOR only "
         "%6.2f s | alone: isFileConfirmedByWrittenRow x%d %.2f s, addInvoiceLogRow x%d %.2f s\n",
         r, t.lftp, t.ours, t.ours / t.lftp, t.alone, n, t.check, n, t.log);
-    if (r == 1 || t.lftp < best.lftp) best.lftp = t.lftp;
-    if (r == 1 || t.ours < best.ours) best.ours = t.ours;
-    if (r == 1 || t.alone < best.alone) best.alone = t.alone;
+    std::fflush(stdout);
+    lftp << t.lftp;
+    ours << t.ours;
+    alone << t.alone;
+    ratios << t.ours / t.lftp;
   }
-  std::printf(
-      "  best: lftp %.2f s, INVUPLOAD %.2f s, ratio ours/lftp %.2f (goal <= 1.2); "
-      "FtpClient STOR only / lftp %.2f\n",
-      best.lftp, best.ours, best.ours / best.lftp, best.alone / best.lftp);
+  const double bestLftp = *std::min_element(lftp.begin(), lftp.end());
+  const double bestOurs = *std::min_element(ours.begin(), ours.end());
+  const double bestAlone = *std::min_element(alone.begin(), alone.end());
+  std::printf("  best: lftp %.2f s, INVUPLOAD %.2f s; FtpClient STOR only / lftp %.2f\n", bestLftp,
+              bestOurs, bestAlone / bestLftp);
+  std::printf("  median: lftp %.2f s, INVUPLOAD %.2f s, ratio of the median round %.2f\n",
+              median(lftp), median(ours), median(ratios));
+  printResult("upload_ratio_best", bestOurs / bestLftp, Goal::AtMost, 1.0);
+  printResult("upload_ratio_median", median(ratios), Goal::AtMost, 1.1);
   return 0;
 }

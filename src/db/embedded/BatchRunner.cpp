@@ -26,13 +26,18 @@ Token number(const char* text) {
   return Token{TokenKind::Number, QString::fromLatin1(text), false};
 }
 
-// The statement's shape: its tokens with the text literals left out.
+// The statement's shape: its tokens with the values of the text literals left out. Whether a
+// literal is national stays in: the translation depends on it.
 QString shapeKey(const std::vector<Token>& tokens, size_t begin, size_t end) {
   QString key;
+  key.reserve(static_cast<qsizetype>(end - begin) * 8);
   for (size_t i = begin; i < end; ++i) {
     const Token& t = tokens[i];
     key += QChar(u'a' + static_cast<int>(t.kind));
-    if (t.kind != TokenKind::String) key += t.text;
+    if (t.kind != TokenKind::String)
+      key += t.text;
+    else if (t.national)
+      key += u'N';
     key += QChar(0x1f);
   }
   return key;
@@ -152,7 +157,7 @@ void BatchRunner::runStatement(const BatchStatement& statement, Run& run) {
       return;
     }
     case BatchStatement::Kind::Ddl:
-      m_clock.snapshot();
+      m_clock.startStatement();
       m_editor.run(tokens, statement.begin, statement.end);
       return;
     case BatchStatement::Kind::Begin:
@@ -234,7 +239,7 @@ void BatchRunner::runQuery(const std::vector<Token>& tokens, size_t begin, size_
   Prepared& prepared = prepare(tokens, begin, end);
   sqlite3_stmt* stmt = prepared.stmt;
   bind(prepared, tokens, begin, end, markerBase, run);
-  m_clock.snapshot();
+  m_clock.startStatement();
   const TranslatedQuery& query = prepared.query;
   const bool assigning = !query.assignTo.isEmpty();
   const bool returnsRows =
@@ -282,7 +287,7 @@ QVariant BatchRunner::evaluate(const std::vector<Token>& prefix, size_t begin, s
   tokens.insert(tokens.end(), suffix.begin(), suffix.end());
   Prepared& prepared = prepare(tokens, 0, tokens.size());
   bind(prepared, tokens, 0, tokens.size(), run.markersBefore[begin], run);
-  m_clock.snapshot();
+  m_clock.startStatement();
   const int rc = sqlite3_step(prepared.stmt);
   QVariant value;
   if (rc == SQLITE_ROW) {

@@ -4,8 +4,10 @@
 
 namespace dt::db::embedded {
 
-void EngineClock::snapshot() {
-  now = DateTimeText::formatUtf8(clock ? clock() : QDateTime::currentDateTime());
+const QByteArray& EngineClock::now() {
+  if (m_now.isEmpty())
+    m_now = DateTimeText::formatUtf8(clock ? clock() : QDateTime::currentDateTime());
+  return m_now;
 }
 
 }  // namespace dt::db::embedded

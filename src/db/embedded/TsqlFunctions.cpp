@@ -21,8 +21,7 @@ int trimmedSize(const unsigned char* text, int size) {
 
 void getdateFunction(sqlite3_context* ctx, int, sqlite3_value**) {
   auto* clock = static_cast<EngineClock*>(sqlite3_user_data(ctx));
-  if (clock->now.isEmpty()) clock->snapshot();
-  resultText(ctx, clock->now);
+  resultText(ctx, clock->now());
 }
 
 void isnumericFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {

@@ -6,17 +6,48 @@ namespace dt::db::embedded {
 
 namespace {
 
-bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
-bool isWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$'; }
+// Statements are mostly ASCII: those characters are told apart without Unicode's tables.
+bool isAsciiLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
+bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+bool isWordStart(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80) return isAsciiLetter(u) || u == u'_' || u == u'#';
+  return c.isLetter();
+}
+bool isWordPart(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80) return isAsciiLetter(u) || isAsciiDigit(u) || u == u'_' || u == u'#' || u == u'$';
+  return c.isLetterOrNumber();
+}
+bool isSpace(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80) return u == u' ' || (u >= u'\t' && u <= u'\r');
+  return c.isSpace();
+}
+
+// The one-character symbols, each text made once and shared by every token of it.
+const QString* singleSymbol(QChar c) {
+  static const QString kSymbols = QStringLiteral("(),.;=<>+-*/%&|^~");
+  static const std::vector<QString> kTexts = [] {
+    std::vector<QString> texts;
+    for (QChar symbol : kSymbols) texts.emplace_back(symbol);
+    return texts;
+  }();
+  const qsizetype at = kSymbols.indexOf(c);
+  return at < 0 ? nullptr : &kTexts[static_cast<size_t>(at)];
+}
 
 class Scanner {
  public:
-  explicit Scanner(const QString& text) : m_text(text), m_size(text.size()) {}
+  explicit Scanner(const QString& text) : m_text(text), m_size(text.size()) {
+    m_tokens.reserve(static_cast<size_t>(m_size / 4 + 4));
+  }
 
   std::vector<Token> run() {
     while (m_pos < m_size) {
       const QChar c = m_text.at(m_pos);
-      if (c.isSpace()) {
+      if (isSpace(c)) {
         ++m_pos;
       } else if (startsWith("--")) {
         skipLineComment();
@@ -98,6 +129,13 @@ class Scanner {
 
   void readString(bool national) {
     const int start = m_pos++;
+    // Most literals hold no doubled quote: their value is the text between the quotes.
+    const qsizetype close = m_text.indexOf(u'\'', m_pos);
+    if (close >= 0 && (close + 1 >= m_size || m_text.at(close + 1) != u'\'')) {
+      push(TokenKind::String, m_text.mid(m_pos, close - m_pos), national);
+      m_pos = static_cast<int>(close) + 1;
+      return;
+    }
     QString value;
     while (true) {
       if (m_pos >= m_size) unclosed(start);
@@ -183,9 +221,9 @@ class Scanner {
       push(TokenKind::Param, QStringLiteral("?"));
       return;
     }
-    if (QStringLiteral("(),.;=<>+-*/%&|^~").contains(c)) {
+    if (const QString* text = singleSymbol(c)) {
       ++m_pos;
-      push(TokenKind::Symbol, QString(c));
+      push(TokenKind::Symbol, *text);
       return;
     }
     throw DbError(QStringLiteral("Incorrect syntax near '%1'.").arg(c), 102);
