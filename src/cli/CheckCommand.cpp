@@ -4,6 +4,7 @@
 #include "einvoice/ExportSteps.h"
 #include "einvoice/MessageType.h"
 #include "scheduler/ErrorBox.h"
+#include "startup/StoreTaxId.h"
 #include "state/AppState.h"
 
 #include <vector>
@@ -84,6 +85,9 @@ int checkMessages(CliContext& context, const QStringList& args) {
     state.settings = context.settings();
     state.local.setSettings(state.localSettings());
     state.local.open();
+    if (const auto fault = startup::storeTaxIdFault(state.local, state.settings.stno)) {
+      report.storeTaxIdFails(fault->stno, fault->bizno, startup::storeTaxIdNotice(*fault));
+    }
     for (einvoice::MessageType type : o.types) einvoice::checkDueMessages(state, type, report);
   } catch (const std::exception& e) {
     context.out().flush();
@@ -112,12 +116,15 @@ Command checkCommand() {
           "Prints one line per problem: type, invoice number, rule, value, and 'refuse'\n"
           "(the export would not write the record: a schema fault or a certain rule, or any\n"
           "rule under eCheck=block) or 'warning' (written, with a document-log row). Then a\n"
-          "summary line per type: records due, refused and written with warnings.\n"
+          "summary line per type: records due, refused and written with warnings. A store\n"
+          "whose own tax ID (p_store.bizno) fails the checksum is named first, once: every\n"
+          "invoice it issues would be refused.\n"
           "\n"
           "Options:\n"
           "  --json   one JSON object per line: {\"type\", \"invoice\", \"rule\", \"value\",\n"
           "           \"severity\"} per problem, then {\"summary\": {TYPE: {\"due\", \"refuse\",\n"
-          "           \"warning\"}, ...}}\n"
+          "           \"warning\"}, ...}}; first {\"store\": {\"stno\", \"bizno\", \"rule\",\n"
+          "           \"severity\"}} when the store's own tax ID fails\n"
           "\n"
           "Exit status: 0 when nothing would be refused, 1 when something would (or the\n"
           "check could not run: no configuration, database or schemas), 2 for a wrong\n"

@@ -47,6 +47,16 @@ void CheckReport::refused(const QString& type, const QString& invno, const QStri
   problem(type, invno, refusalRule(remark), remark, true);
 }
 
+void CheckReport::storeTaxIdFails(const QString& stno, const QString& bizno,
+                                  const QString& notice) {
+  if (m_json) {
+    m_out << "{\"store\": {\"stno\": " << jsonText(stno) << ", \"bizno\": " << jsonText(bizno)
+          << ", \"rule\": \"seller-id\", \"severity\": \"refuse\"}}" << Qt::endl;
+  } else {
+    m_out << notice << Qt::endl;
+  }
+}
+
 void CheckReport::runFailed(const QString& type, const QString& reason) {
   countsOf(type);
   m_anyFailed = true;

@@ -22,6 +22,8 @@ class CheckReport : public einvoice::ExportObserver {
   void refused(const QString& type, const QString& invno, const QString& remark) override;
   void runFailed(const QString& type, const QString& reason) override;
 
+  // The store's own tax ID fails the checksum: said once, before the problems.
+  void storeTaxIdFails(const QString& stno, const QString& bizno, const QString& notice);
   // The summary lines, in the order the types were checked.
   void printSummary();
   // True when the export would refuse a record or could not run.

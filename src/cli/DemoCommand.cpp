@@ -85,6 +85,15 @@ QString refusedSales(const demo::DemoResult& r) {
            calendar.nearDeadlineSale().date().toString(Qt::ISODate));
 }
 
+// The sales that break a field rule on purpose: one line each, with what the export does.
+void reportFlawed(QTextStream& out, const demo::DemoCounts& c) {
+  out << "  rule breakers   " << c.flawed.size() << " (the checks before writing: dtctl check)\n";
+  for (const demo::FlawedInvoice& f : c.flawed) {
+    out << "    " << f.invno << "  " << QString::fromLatin1(f.def->rule).leftJustified(16)
+        << (f.def->refused ? "refused  " : "warning  ") << QString::fromLatin1(f.def->what) << "\n";
+  }
+}
+
 void report(QTextStream& out, const demo::DemoResult& r) {
   const demo::DemoCounts& c = r.counts;
   const demo::DemoCalendar calendar(r.day);
@@ -104,8 +113,9 @@ void report(QTextStream& out, const demo::DemoResult& r) {
       << "  void requests   " << c.voidRequests << "\n"
       << "  allowances      " << c.allowances << " (" << c.allowanceCancels << " cancelled later), "
       << c.otherReturns << " other return documents\n"
-      << "  failing key     " << c.badKeys << " (" << refusedSales(r) << ")\n"
-      << "  schedule rows   " << r.scheduleRows << "\n"
+      << "  failing key     " << c.badKeys << " (" << refusedSales(r) << ")\n";
+  reportFlawed(out, c);
+  out << "  schedule rows   " << r.scheduleRows << "\n"
       << "Use it with: dtctl --config " << r.configPath
       << " sql -Q \"select count(*) from P_INVDTL\"\n";
 }
@@ -141,6 +151,11 @@ Command demoCommand() {
               "them: one issued three days before the last day, past its deadline, and one\n"
               "issued two days before and cancelled, due by the end of the last day. Once the\n"
               "tasks have run, dtctl status shows one item late and one near its deadline.\n"
+              "The last four sales each break a field rule of the platform: a business\n"
+              "buyer's tax ID that fails the checksum (refused: 資料不合法), and a printed\n"
+              "invoice on a carrier, a line amount that is not quantity x price, a bad mobile\n"
+              "barcode (written, with a warning row in the document log). dtctl check shows\n"
+              "them before the exports run.\n"
               "  head-office.db  the head office's database with the point-of-sale tables\n"
               "  einvoice/       the e-invoice root, empty\n"
               "\n"

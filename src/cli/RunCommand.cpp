@@ -9,6 +9,7 @@
 #include "scheduler/TaskRegistry.h"
 #include "scheduler/TaskRunner.h"
 #include "startup/StandardTasks.h"
+#include "startup/StoreTaxId.h"
 #include "state/AppState.h"
 
 #include <memory>
@@ -97,11 +98,14 @@ QString parse(const QStringList& args, RunOptions& o) {
 
 // The state as the program's start-up leaves it: configuration read and applied, the
 // local connection open, the key test on.
-void prepare(state::AppState& state, const CliContext& context) {
+void prepare(state::AppState& state, CliContext& context) {
   context.prepareState(state);
   state.settings = context.settings();
   state.local.setSettings(state.localSettings());
   state.local.open();
+  if (const auto fault = startup::storeTaxIdFault(state.local, state.settings.stno)) {
+    context.err() << "dtctl: warning: " << startup::storeTaxIdNotice(*fault) << Qt::endl;
+  }
   // The program's start time from the server: the upload archives under its date.
   state.serverStartTime = clock::readServerTime(state.local);
 }

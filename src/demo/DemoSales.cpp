@@ -48,6 +48,7 @@ struct DemoSales::Line {
 struct DemoSales::Sale {
   int index = 0;
   Special special = Special::None;
+  DemoFlaw flaw = DemoFlaw::None;
   QString salno;
   QString invno;
   QString radm;
@@ -139,10 +140,10 @@ DemoCounts DemoSales::addDays() {
 }
 
 // Which sales get a special fate: the two refused ones first, the others spread over the
-// days by a seeded shuffle of the ordinary sales.
+// days by a seeded shuffle of the ordinary sales. The rule breakers at the end keep none.
 std::vector<DemoSales::Special> DemoSales::pickSpecials() {
   std::vector<int> order;
-  for (int i = kRefusedSales; i < kInvoices; ++i) order.push_back(i);
+  for (int i = kRefusedSales; i < kFirstFlawed; ++i) order.push_back(i);
   for (size_t i = order.size() - 1; i > 0; --i) {
     std::swap(order[i], order[m_random.bounded(static_cast<quint32>(i + 1))]);
   }
@@ -169,10 +170,17 @@ DemoSales::Sale DemoSales::makeSale(int index, Special special) {
                QStringLiteral("%1").arg(index + 1, 4, 10, QLatin1Char('0'));
   sale.invno = invoiceNumber(index);
   sale.radm = QStringLiteral("%1").arg(m_random.bounded(10000), 4, 10, QLatin1Char('0'));
+  if (index >= kFirstFlawed) sale.flaw = kDemoFlaws[index - kFirstFlawed].flaw;
   sale.lines = makeLines(special == Special::ZeroTotal);
+  if (sale.flaw == DemoFlaw::LineAmountOff) {
+    Line& line = sale.lines.front();
+    line.total += 10;  // a price typed over at the till, the unit price left as it was
+    line.saltax = line.item->taxFree ? 0 : taxIn(line.total);
+  }
   for (const Line& line : sale.lines)
     (line.item->taxFree ? sale.taxFree : sale.taxable) += line.total;
   chooseBuyer(sale);
+  applyFlaw(sale);
   static const QStringList payTypes = {QStringLiteral("01"), QStringLiteral("01"),
                                        QStringLiteral("02"), QStringLiteral("03")};
   sale.payType = pick(payTypes);
@@ -239,6 +247,29 @@ void DemoSales::chooseBuyer(Sale& sale) {
   } else if (r < 46) {
     sale.donated = true;
     sale.donCode = pick(kDonees);
+    sale.printMark = QStringLiteral("N");
+  }
+}
+
+// A rule breaker's buyer and carrier, over what chooseBuyer made of it: a printed invoice
+// to a consumer unless its rule needs otherwise.
+void DemoSales::applyFlaw(Sale& sale) {
+  if (sale.flaw == DemoFlaw::None) return;
+  for (QVariant* field :
+       {&sale.bizno, &sale.custno, &sale.caType, &sale.caId1, &sale.caId2, &sale.donCode}) {
+    *field = QVariant();
+  }
+  sale.donated = false;
+  sale.printMark = QStringLiteral("Y");
+  if (sale.flaw == DemoFlaw::BadBuyerId) {
+    sale.bizno = QStringLiteral("53212538");
+    sale.custno = QStringLiteral("C0007");
+  } else if (sale.flaw == DemoFlaw::PrintedWithCarrier) {
+    sale.caType = QStringLiteral("3J0002");
+    sale.caId1 = QStringLiteral("/ABC+123");
+  } else if (sale.flaw == DemoFlaw::BadMobileBarcode) {
+    sale.caType = QStringLiteral("3J0002");
+    sale.caId1 = QStringLiteral("/abc1234");
     sale.printMark = QStringLiteral("N");
   }
 }
@@ -466,6 +497,9 @@ void DemoSales::count(const Sale& sale, DemoCounts& c) const {
   if (isCancelled(sale.special)) ++c.cancelled;
   if (sale.special == Special::VoidRequest) ++c.voidRequests;
   if (hasBadKey(sale.special)) ++c.badKeys;
+  if (sale.flaw != DemoFlaw::None) {
+    c.flawed.push_back({sale.invno, &kDemoFlaws[sale.index - kFirstFlawed]});
+  }
 }
 
 QString DemoSales::pick(const QStringList& list) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Connection.h"
+#include "demo/DemoFlaws.h"
 #include "einvoice/InvoiceKey.h"
 
 #include <QDate>
@@ -29,6 +30,7 @@ struct DemoCounts {
   int allowanceCancels = 0;  // of those, cancelled afterwards (iscal 1)
   int otherReturns = 0;      // return documents the exports leave alone
   int badKeys = 0;           // invoices whose key does not decrypt to their number
+  std::vector<FlawedInvoice> flawed;  // the last sales, each breaking one field rule
 };
 
 // The store a demo day belongs to.
@@ -41,7 +43,8 @@ struct DemoStoreInfo {
 // data (store, items, users) and the sales with their invoices, payments, cancellations, void
 // requests, allowances and returns, dated by DemoCalendar from the last day. The first two
 // sales are the ones the export refuses: the one past its deadline, then the cancelled one
-// whose deadline is near. The same seed and day give the same rows.
+// whose deadline is near. The last few each break one field rule (see DemoFlaws). The same
+// seed and day give the same rows.
 class DemoSales {
  public:
   static constexpr int kInvoices = 300;  // the two refused ones included
@@ -53,6 +56,7 @@ class DemoSales {
   static constexpr int kAllowances = 6;
   static constexpr int kAllowanceCancels = 2;
   static constexpr int kOtherReturns = 3;  // two returns and one unconfirmed allowance
+  static constexpr int kFirstFlawed = kInvoices - kDemoFlawCount;  // the rule breakers
 
   // `lastDay`: the last day of sales.
   DemoSales(db::Connection& db, DemoStoreInfo store, QDate lastDay, quint32 seed,
@@ -84,6 +88,7 @@ class DemoSales {
   static bool hasBadKey(Special special);
   std::vector<Special> pickSpecials();
   Sale makeSale(int index, Special special);
+  static void applyFlaw(Sale& sale);
   QDateTime saleTime(int index);
   std::vector<Line> makeLines(bool zeroTotal);
   void chooseBuyer(Sale& sale);

@@ -10,6 +10,7 @@
 #include "scheduler/ErrorBox.h"
 #include "scheduler/ScheduleError.h"
 #include "scheduler/Scheduler.h"
+#include "startup/StoreTaxId.h"
 #include "state/AppState.h"
 
 #include <limits>
@@ -69,6 +70,10 @@ Startup::Outcome Startup::readConfiguration() {
   if (!m_state.local.isOpen()) {
     m_state.local.setSettings(m_state.localSettings());
     m_state.local.open();
+  }
+  // A store whose own tax ID fails would have every invoice refused: said once, up front.
+  if (const auto fault = storeTaxIdFault(m_state.local, settings.stno)) {
+    m_state.op.warning(storeTaxIdWarning(*fault));
   }
   return Outcome::Completed;
 }

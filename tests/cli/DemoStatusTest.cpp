@@ -1,6 +1,8 @@
 // The demo store out of the box, as scripts/demo runs it: made for today, every export once,
 // the upload to a loopback FTP server, then `dtctl status`. Everything that can go reaches
-// the server; the two refused invoices remain, one past its deadline and one due today.
+// the server; the two refused invoices remain, one past its deadline and one due today, and
+// the one refused for its buyer's tax ID, far from its deadline. The three that break a
+// warning rule go with a warning row each.
 #include "support/DtctlProcess.h"
 #include "support/FtpServerFixture.h"
 
@@ -57,8 +59,10 @@ TEST_F(DemoStatus, AfterEveryTaskTheStatusShowsOneLateAndOneNearItem) {
   EXPECT_EQ(json.value(QStringLiteral("reasons")).toArray().size(), 2) << status.out.toStdString();
   const QJsonObject types = json.value(QStringLiteral("types")).toObject();
 
+  // The two failing keys and the business buyer whose tax ID fails, issued on the last day and
+  // still days from its deadline: the oldest remains the late one.
   const QJsonObject invoices = types.value(QStringLiteral("F0401")).toObject();
-  EXPECT_EQ(invoices.value(QStringLiteral("refused")).toInt(), 2);
+  EXPECT_EQ(invoices.value(QStringLiteral("refused")).toInt(), 3);
   const QJsonObject late = invoices.value(QStringLiteral("oldest")).toObject();
   EXPECT_EQ(late.value(QStringLiteral("invoice")).toString(), QStringLiteral("QM30150001"));
   EXPECT_EQ(late.value(QStringLiteral("buyer")).toString(), QStringLiteral("consumer"));

@@ -142,5 +142,61 @@ TEST_F(DtctlCheck, JsonLinesAndExitStatus) {
   EXPECT_EQ(footprint(), QStringLiteral("0|0|3"));
 }
 
+// The store's own tax ID is the seller of every invoice: when it fails, the check says so
+// once, before the problems, and every invoice is refused by its seller-id rule.
+TEST_F(DtctlCheck, AStoreWhoseOwnTaxIdFailsIsNamedFirstOnce) {
+  makeDatabase();
+  {
+    db::Connection c(fixtures::embeddedSettings(m_dir.filePath(QStringLiteral("local.db"))));
+    c.open();
+    c.execute(QStringLiteral("update p_store set bizno='12345678' where stno='001'"));
+  }
+  writeConfig(QStringLiteral("4.1"));
+  const Outcome text = dtctl({QStringLiteral("check"), QStringLiteral("C0401")});
+  EXPECT_EQ(text.exitCode, 1);
+  const QStringList lines = text.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines.first(), QStringLiteral("store 001: its tax ID '12345678' (p_store.bizno) fails "
+                                          "the checksum; every invoice would be refused until "
+                                          "it is corrected"));
+  EXPECT_EQ(lines.filter(QStringLiteral("store 001")).size(), 1) << text.out.toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("F0401 AB00000001 seller-id '12345678' refuse")))
+      << text.out.toStdString();
+
+  const Outcome json =
+      dtctl({QStringLiteral("check"), QStringLiteral("--json"), QStringLiteral("C0401")});
+  const QStringList jsonLines = json.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_FALSE(jsonLines.isEmpty());
+  EXPECT_EQ(jsonLines.first(),
+            QStringLiteral("{\"store\": {\"stno\": \"001\", \"bizno\": \"12345678\", \"rule\": "
+                           "\"seller-id\", \"severity\": \"refuse\"}}"));
+  EXPECT_EQ(jsonLines.last(),
+            QStringLiteral("{\"summary\": {\"F0401\": {\"due\": 3, \"refuse\": 3, \"warning\": "
+                           "0}}}"));
+
+  // A valid identifier: no store line.
+  {
+    db::Connection c(fixtures::embeddedSettings(m_dir.filePath(QStringLiteral("local.db"))));
+    c.open();
+    c.execute(QStringLiteral("update p_store set bizno='12345675' where stno='001'"));
+  }
+  EXPECT_FALSE(dtctl({QStringLiteral("check")}).out.contains(QStringLiteral("store 001")));
+}
+
+// `dtctl run` says it on stderr before the task, and the task refuses the invoices.
+TEST_F(DtctlCheck, RunWarnsOnStderrOfAStoreWhoseOwnTaxIdFails) {
+  makeDatabase();
+  {
+    db::Connection c(fixtures::embeddedSettings(m_dir.filePath(QStringLiteral("local.db"))));
+    c.open();
+    c.execute(QStringLiteral("update p_store set bizno='12345678' where stno='001'"));
+  }
+  writeConfig(QStringLiteral("4.1"));
+  const Outcome run = dtctl({QStringLiteral("run"), QStringLiteral("INVC0401")});
+  EXPECT_TRUE(run.err.startsWith(QStringLiteral(
+      "dtctl: warning: store 001: its tax ID '12345678' (p_store.bizno) fails the checksum")))
+      << run.err.toStdString();
+}
+
 }  // namespace
 }  // namespace dt::cli
