@@ -17,12 +17,13 @@ QString severityText(bool refuses) {
   return refuses ? QStringLiteral("refuse") : QStringLiteral("warning");
 }
 
-// The rule name of a refusal made before the document is checked, from its log remark.
+// The rule name of a refusal made before the document is checked, from its log remark
+// (compared as UTF-16: a Latin-1 view of these bytes would never match).
 QString refusalRule(const QString& remark) {
-  if (remark == QLatin1String("驗證失敗")) return QStringLiteral("invoice-key");
-  if (remark == QLatin1String("發票號碼空白")) return QStringLiteral("invoice-number");
-  if (remark == QLatin1String("檔名不合法")) return QStringLiteral("file-name");
-  if (remark == QLatin1String("日期空白")) return QStringLiteral("date");
+  if (remark == QStringLiteral("驗證失敗")) return QStringLiteral("invoice-key");
+  if (remark == QStringLiteral("發票號碼空白")) return QStringLiteral("invoice-number");
+  if (remark == QStringLiteral("檔名不合法")) return QStringLiteral("file-name");
+  if (remark == QStringLiteral("日期空白")) return QStringLiteral("date");
   return QStringLiteral("record");
 }
 

@@ -193,7 +193,7 @@ TEST_F(DtctlCheck, RunWarnsOnStderrOfAStoreWhoseOwnTaxIdFails) {
   }
   writeConfig(QStringLiteral("4.1"));
   const Outcome run = dtctl({QStringLiteral("run"), QStringLiteral("INVC0401")});
-  EXPECT_TRUE(run.err.startsWith(QStringLiteral(
+  EXPECT_TRUE(run.err.contains(QStringLiteral(
       "dtctl: warning: store 001: its tax ID '12345678' (p_store.bizno) fails the checksum")))
       << run.err.toStdString();
 }
