@@ -53,7 +53,9 @@ void ExportRun::logFinding(const QString& invno, const checks::Finding& finding,
   const QString remark = (refuses ? QString() : QStringLiteral("警告 ")) + m_type +
                          QLatin1Char(' ') + number + QLatin1Char(' ') +
                          elementName(finding.element) + QLatin1Char(' ') + finding.message;
-  logs::writeDocumentLog(m_app, firstChars(number, kSheetLength), logs::DocumentEvent::Error,
+  // A warning is no failure of the run: the message was written and goes out.
+  logs::writeDocumentLog(m_app, firstChars(number, kSheetLength),
+                         refuses ? logs::DocumentEvent::Error : logs::DocumentEvent::CheckWarning,
                          firstChars(remark.simplified(), kRemarkLength));
 }
 

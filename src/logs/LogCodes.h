@@ -9,6 +9,7 @@ namespace dt::logs {
 // What a row of the document log s_dtlog3 is about, stored in its column dir.
 enum class DocumentEvent : char {
   DocumentSent = '1',      // a sales slip went to the head office
+  CheckWarning = '6',      // a message was written with a warning of the pre-write checks
   InvoiceLogFailed = '7',  // an invoice-log row could not be written
   UploadProblem =
       '8',  // a directory missing on the FTP server, or a waiting file that is no message

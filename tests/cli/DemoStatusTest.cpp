@@ -42,18 +42,14 @@ TEST_F(DemoStatus, AfterEveryTaskTheStatusShowsOneLateAndOneNearItem) {
                                            QString::number(m_server.port()), store()},
                                           m_dir.filePath(QStringLiteral("tmp")));
   ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
-  // The rule breakers' findings are document-log error rows, which the run reports as the
-  // task's failures: one line each, and nothing else.
+  // The invoice the checks refuse is a document-log error row, which the run reports as the
+  // task's failure: one line, and nothing else. The three warnings are no failure.
   const Outcome invoiceRun = dtctl({QStringLiteral("run"), QStringLiteral("INVC0401")});
   EXPECT_EQ(invoiceRun.exitCode, 1);
   const QStringList failures = invoiceRun.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  ASSERT_EQ(failures.size(), 4) << invoiceRun.err.toStdString();
-  const char* planted[] = {
-      "QM30150297: F0401 QM30150297 Identifier", "QM30150298: 警告 F0401 QM30150298 CarrierType",
-      "QM30150299: 警告 F0401 QM30150299 Amount", "QM30150300: 警告 F0401 QM30150300 CarrierId1"};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_TRUE(failures[i].contains(QString::fromUtf8(planted[i]))) << failures[i].toStdString();
-  }
+  ASSERT_EQ(failures.size(), 1) << invoiceRun.err.toStdString();
+  EXPECT_TRUE(failures[0].contains(QStringLiteral("QM30150297: F0401 QM30150297 Identifier")))
+      << failures[0].toStdString();
   for (const char* code : {"INVC0501", "INVC0701", "INVD0401", "INVD0501"}) {
     // A record refused for its key is no failure of the task.
     const Outcome run = dtctl({QStringLiteral("run"), QString::fromLatin1(code)});

@@ -81,9 +81,10 @@ TEST_F(ExportCheck, EachInvoiceIsWrittenWarnedOrRefusedAsItsChecksSay) {
       EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
       continue;
     }
-    // The schema's fault comes first, then the rules the same value breaks.
+    // The schema's fault comes first, then the rules the same value breaks. A warning is
+    // no failure of the run: it has its own code.
     ASSERT_FALSE(reported.isEmpty());
-    const QString head = QStringLiteral("001|AB12345678|9|");
+    const QString head = QStringLiteral("001|AB12345678|%1|").arg(c.written ? '6' : '9');
     EXPECT_TRUE(reported[0].startsWith(head + QString::fromUtf8(c.reportStart).arg(type)))
         << reported[0].toStdString();
     for (const QString& row : reported) EXPECT_LE(row.size() - head.size(), 60);
