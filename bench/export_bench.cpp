@@ -6,8 +6,10 @@
 // (without it the numbering of each log row walks the whole log), the same statements
 // (written for SQLite), the same document bytes, each file flushed to the disk (file, then
 // folder) before the mark, one transaction per record for the mark and its log row, each
-// commit flushed (WAL, synchronous=FULL, as the engine runs). What remains on our side is the
-// engine's translation, the documents' building and the program's bookkeeping.
+// commit flushed (WAL, synchronous=FULL, as the engine runs), and the same walk: the keys of
+// the due invoices read first, each invoice read again by the selection restricted to its
+// key when its turn comes (so that neither side holds every due record). What remains on our
+// side is the engine's translation, the documents' building and the program's bookkeeping.
 //
 // Prints records per second and the growth of the peak resident memory per due record for
 // each size, how our cost per record and peak grow with the size, and the RESULT lines of the
@@ -180,7 +182,7 @@ void prepareFloor(const QString& file, int n) {
 
 struct FloorInvoice {
   std::string stno, salno, invno, invdt, seller, stnm, addres, radm, blPrt;
-  double itax, iamt, amt, freetax;
+  double itax = 0, iamt = 0, amt = 0, freetax = 0;
 };
 
 std::string col(sqlite3_stmt* s, int i) {
@@ -259,22 +261,51 @@ std::string floorDocument(const FloorInvoice& r, sqlite3_stmt* lines) {
   return d + "  </Amount>\r\n</Invoice>\r\n";
 }
 
-std::vector<FloorInvoice> floorSelection(sqlite3* db) {
-  const char* sql =
-      "SELECT a.stno,a.salno,a.invno,a.invdt,c.bizno,c.stnm,c.addres,a.radm,ifnull(a.blPrt,'N'),"
-      "a.itax,a.iamt,a.amt,a.freetax FROM P_INVDTL a LEFT JOIN p_salsth b ON a.stno=b.stno AND "
-      "a.salno=b.salno LEFT JOIN p_store c ON a.invstno=c.stno WHERE a.RADM IS NOT NULL AND "
-      "a.crtXml IS NULL";
+const char* const kFloorSelection =
+    "SELECT a.stno,a.salno,a.invno,a.invdt,c.bizno,c.stnm,c.addres,a.radm,ifnull(a.blPrt,'N'),"
+    "a.itax,a.iamt,a.amt,a.freetax FROM P_INVDTL a LEFT JOIN p_salsth b ON a.stno=b.stno AND "
+    "a.salno=b.salno LEFT JOIN p_store c ON a.invstno=c.stno WHERE a.RADM IS NOT NULL AND "
+    "a.crtXml IS NULL";
+
+struct FloorKey {
+  std::string stno, salno, invno;
+};
+
+// The keys of the due invoices, in the selection's order.
+std::vector<FloorKey> floorKeys(sqlite3* db) {
+  const std::string sql =
+      std::string("SELECT due.stno,due.salno,due.invno FROM (") + kFloorSelection + ") due";
   sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-  std::vector<FloorInvoice> out;
-  while (sqlite3_step(s) == SQLITE_ROW) {
-    out.push_back({col(s, 0), col(s, 1), col(s, 2), col(s, 3), col(s, 4), col(s, 5), col(s, 6),
-                   col(s, 7), col(s, 8), sqlite3_column_double(s, 9), sqlite3_column_double(s, 10),
-                   sqlite3_column_double(s, 11), sqlite3_column_double(s, 12)});
-  }
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+  std::vector<FloorKey> out;
+  while (sqlite3_step(s) == SQLITE_ROW) out.push_back({col(s, 0), col(s, 1), col(s, 2)});
   sqlite3_finalize(s);
   return out;
+}
+
+// One due invoice, read again by the selection restricted to its key; false when it is no
+// longer due.
+bool floorRecordOf(sqlite3_stmt* s, const FloorKey& k, FloorInvoice& r) {
+  sqlite3_reset(s);
+  sqlite3_bind_text(s, 1, k.stno.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(s, 2, k.salno.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(s, 3, k.invno.c_str(), -1, SQLITE_TRANSIENT);
+  if (sqlite3_step(s) != SQLITE_ROW) return false;
+  r = {col(s, 0),
+       col(s, 1),
+       col(s, 2),
+       col(s, 3),
+       col(s, 4),
+       col(s, 5),
+       col(s, 6),
+       col(s, 7),
+       col(s, 8),
+       sqlite3_column_double(s, 9),
+       sqlite3_column_double(s, 10),
+       sqlite3_column_double(s, 11),
+       sqlite3_column_double(s, 12)};
+  sqlite3_reset(s);
+  return true;
 }
 
 std::string writeFloorFile(const std::string& dir, const FloorInvoice& r, const std::string& doc) {
@@ -334,7 +365,15 @@ void runFloor(const QString& file, const QString& root) {
   exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
   const std::string dir = (root + QStringLiteral("/C0401/SRC")).toStdString();
   QDir().mkpath(QString::fromStdString(dir));
-  for (const FloorInvoice& r : floorSelection(db)) floorRecord(db, dir, r);
+  const std::string recordSql = std::string("SELECT * FROM (") + kFloorSelection +
+                                ") due WHERE due.stno=? AND due.salno=? AND due.invno=?";
+  sqlite3_stmt* record = nullptr;
+  sqlite3_prepare_v2(db, recordSql.c_str(), -1, &record, nullptr);
+  FloorInvoice r;
+  for (const FloorKey& k : floorKeys(db)) {
+    if (floorRecordOf(record, k, r)) floorRecord(db, dir, r);
+  }
+  sqlite3_finalize(record);
   sqlite3_close(db);
 }
 

@@ -55,6 +55,7 @@ bool ensureTypeDirectory(state::AppState& app, const QString& typeDir) {
 
 ExportRun::ExportRun(state::AppState& app, MessageType type, ExportObserver* observer)
     : m_app(app),
+      m_messageType(type),
       m_version(configuredVersion(app.settings)),
       m_type(einvoice::typeText(type, m_version)),
       m_observer(observer) {}
@@ -79,17 +80,25 @@ bool ExportRun::start() {
 
 void ExportRun::run(const QString& mainSelection, const RecordSteps& steps) {
   if (!start()) return;
-  db::Rowset rows = select(mainSelection);
+  const DueKeys due = readDueKeys(mainSelection);
   try {
     if (m_observer) {
-      m_observer->due(m_type, rows.rowCount());
+      m_observer->due(m_type, due.count());
     } else {
-      removeLeftoverFiles(m_app, m_type, m_srcDir, dueInvoices(rows));
+      removeLeftoverFiles(m_app, m_type, m_srcDir, dueInvoicesWithFiles(due));
     }
-    walk(rows, steps);
+    walk(mainSelection, due, steps);
   } catch (const std::exception&) {
     logRunError();
   }
+}
+
+DueKeys ExportRun::readDueKeys(const QString& mainSelection) {
+  const QStringList columns = dueReadColumns(m_messageType);
+  DueKeys due(static_cast<int>(columns.size()));
+  db::Rowset rows = select(dueKeysSelection(mainSelection, columns));
+  for (; !rows.eof(); rows.next()) due.append(rows);
+  return due;
 }
 
 void ExportRun::logRunError() {
@@ -101,22 +110,28 @@ void ExportRun::logRunError() {
                          m_type + QStringLiteral("產檔錯誤"));
 }
 
-QSet<QString> ExportRun::dueInvoices(db::Rowset& rows) {
-  QSet<QString> due;
-  for (int i = 0; i < rows.rowCount(); ++i) {
-    rows.moveTo(i);
-    due.insert(trimValue(rows.text(QStringLiteral("invno"))));
+QSet<QString> ExportRun::dueInvoicesWithFiles(const DueKeys& due) const {
+  const QSet<QString> withFiles = invoicesWithMessageFiles(m_srcDir);
+  QSet<QString> found;
+  if (withFiles.isEmpty()) return found;
+  const qsizetype invno = dueReadColumns(m_messageType).indexOf(QStringLiteral("invno"));
+  for (int i = 0; i < due.count(); ++i) {
+    const QString number = trimValue(due.values(i).at(invno).toString());
+    if (withFiles.contains(number)) found.insert(number);
   }
-  return due;
+  return found;
 }
 
-void ExportRun::walk(db::Rowset& rows, const RecordSteps& steps) {
-  const int count = rows.rowCount();
-  for (int i = 0; i < count; ++i) {
-    rows.moveTo(i);
-    const QString invno = rows.text(QStringLiteral("invno"));
+void ExportRun::walk(const QString& mainSelection, const DueKeys& due, const RecordSteps& steps) {
+  const QStringList keys = dueKeyColumns(m_messageType);
+  const qsizetype invnoColumn = dueReadColumns(m_messageType).indexOf(QStringLiteral("invno"));
+  for (int i = 0; i < due.count(); ++i) {
+    const QVariantList values = due.values(i);
+    const QString invno = values.at(invnoColumn).toString();
     try {
-      steps(*this, rows);
+      const db::Rowset record = select(dueRecordSelection(mainSelection, keys, values));
+      if (record.isEmpty()) continue;
+      steps(*this, record);
     } catch (const MigDataError& e) {
       // A value no message can carry (a missing date): this record waits, the others go.
       refuse(invno, refusalRemark(e));

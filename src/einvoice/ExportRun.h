@@ -2,6 +2,7 @@
 
 #include "checks/MessageCheck.h"
 #include "db/Rowset.h"
+#include "einvoice/DueRecords.h"
 #include "einvoice/InvoiceKey.h"
 #include "einvoice/MessageType.h"
 #include "logs/InvoiceLog.h"
@@ -53,7 +54,9 @@ class ExportRun {
   const QString& typeText() const { return m_type; }
 
   // The whole run. With the local connection closed it raises DbError before any file,
-  // mark or log row. The main selection's own error passes to the caller, as does an error
+  // mark or log row. Only the keys of the main selection's records are read first; each
+  // record is read when its turn comes, so that the run's memory does not grow with the
+  // number of due records. The main selection's own error passes to the caller, as does an error
   // of the error row. Files that an earlier, killed run left of the due records are removed
   // first (see removeLeftoverFiles). A record whose steps fail is refused with its row and
   // the walk goes on; only a failure that is no record's own (SRC gone, the database not
@@ -93,9 +96,15 @@ class ExportRun {
   bool passesChecks(const QString& invno, const QByteArray& document);
   void logFinding(const QString& invno, const checks::Finding& finding, bool refuses);
   bool start();
-  // The trimmed invoice numbers of the main selection.
-  static QSet<QString> dueInvoices(db::Rowset& rows);
-  void walk(db::Rowset& rows, const RecordSteps& steps);
+  // The keys (and invoice numbers) of the main selection's records, in its order; its error
+  // passes to the caller.
+  DueKeys readDueKeys(const QString& mainSelection);
+  // The trimmed invoice numbers of the due records that have a message file in SRC: the only
+  // ones the leftover cleanup can act on.
+  QSet<QString> dueInvoicesWithFiles(const DueKeys& due) const;
+  // Each due record read again by the main selection restricted to its key when its turn
+  // comes; one that is no longer due (another exporter took it) is passed over.
+  void walk(const QString& mainSelection, const DueKeys& due, const RecordSteps& steps);
   bool databaseAnswers();
   void refuse(const QString& invno, const QString& remark);
   // The document-log row of an error that ends the run or a record: "<type>產檔錯誤".
@@ -106,6 +115,7 @@ class ExportRun {
   MarkOutcome commitMark(const QString& markSql, const logs::InvoiceLogEntry& written);
 
   state::AppState& m_app;
+  MessageType m_messageType;
   MigVersion m_version;
   QString m_type;
   QString m_srcDir;

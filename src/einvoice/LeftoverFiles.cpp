@@ -27,6 +27,15 @@ QString invoiceOfMessageFile(const QString& name) {
 
 }  // namespace
 
+QSet<QString> invoicesWithMessageFiles(const QString& srcDir) {
+  QSet<QString> numbers;
+  for (const QString& name : QDir(srcDir).entryList(QDir::Files)) {
+    const QString invno = invoiceOfMessageFile(name);
+    if (!invno.isEmpty()) numbers.insert(invno);
+  }
+  return numbers;
+}
+
 void removeLeftoverFiles(state::AppState& app, const QString& type, const QString& srcDir,
                          const QSet<QString>& dueInvoices) {
   if (dueInvoices.isEmpty()) return;

@@ -9,6 +9,9 @@ class AppState;
 
 namespace dt::einvoice {
 
+// The invoice numbers of the message files (seller_invoice_time.xml) in `srcDir`.
+QSet<QString> invoicesWithMessageFiles(const QString& srcDir);
+
 // Removes the files in `srcDir` that a run killed between writing a file and committing its
 // mark left behind: a message file (seller_invoice_time.xml) whose invoice is among
 // `dueInvoices` (trimmed numbers of this run's main selection) and that no written-row of

@@ -52,7 +52,7 @@ struct Keys {
 
 // Keys with a leading blank or a trailing tab or CR: SQL Server takes these characters as data,
 // so a mark made of trimmed keys would find nothing and the record would go out on every run.
-// One more invoice is marked by another connection after the selection: its mark changes
+// One more invoice is marked by another connection during its turn: its mark changes
 // nothing, so its file is taken back and the document log names it.
 TEST_F(ExportOnce, EveryInvoiceIsWrittenOnceWhateverBlanksItsKeysCarry) {
   const Keys cases[] = {
@@ -82,8 +82,11 @@ TEST_F(ExportOnce, EveryInvoiceIsWrittenOnceWhateverBlanksItsKeysCarry) {
 
   db::Connection other(fixtures::embeddedSettings(m_dir.filePath(QStringLiteral("pos.db"))));
   other.open();
+  // Marked at its own turn, after it was read again and before its mark.
+  bool marked = false;
   m_onPump = [&] {
-    if (m_pumps != 2) return;  // the first record's turn: the selection is made
+    if (marked || m_sent.isEmpty() || !m_sent.last().contains(QLatin1String("'SA0006'"))) return;
+    marked = true;
     other.execute(QStringLiteral("update P_INVDTL set crtXml=getdate() where invno='AB00000006'"));
   };
   exportInvoices(m_app, QStringLiteral("INVC0401"));
