@@ -4,10 +4,12 @@
 // The floor is lftp: a mature client doing only the transfers, in the same mode (active,
 // ASCII type), the same files to the same kind of server, one command after the other as
 // every FTP server accepts. It is the limit because the transfers are all it does; ours does
-// more per file (the invoice-log check and entry, each committed to the disk, and the move
-// into the archive) and hides that work behind the server's answers. Each side meets a fresh
-// server, the rounds take turns at which side goes first, and the best round and the median
-// round of each side are compared.
+// more per file (the invoice-log check and entry, and the move into the archive) and hides
+// that work behind the server's answers. The log entries of a run are committed without
+// waiting for the disk each; the run pays one durable sync of the database's log at its end
+// (so a power cut can at worst resend the files of the run it interrupted), where lftp pays
+// none. Each side meets a fresh server, the rounds take turns at which side goes first, and
+// the best round and the median round of each side are compared.
 //
 // Prints every round, both ratios and their RESULT lines.
 #include "BenchResult.h"

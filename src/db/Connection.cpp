@@ -68,6 +68,12 @@ void Connection::beginTransaction() { openBackend().beginTransaction(); }
 void Connection::commit() { openBackend().commit(); }
 void Connection::rollback() { openBackend().rollback(); }
 
+void Connection::setCommitSync(CommitSync mode) { openBackend().setCommitSync(mode); }
+
+CommitSync Connection::commitSync() const {
+  return isOpen() ? m_backend->commitSync() : CommitSync::WaitForDisk;
+}
+
 void Connection::setStatementObserver(std::function<void(const QString&)> observer) {
   m_observer = std::move(observer);
 }

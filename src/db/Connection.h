@@ -44,6 +44,10 @@ class Connection {
   void commit();
   void rollback();
 
+  // When commits reach the disk (see CommitSync). A closed connection waits for the disk.
+  void setCommitSync(CommitSync mode);
+  CommitSync commitSync() const;
+
   // Sees every statement text before it is sent (tests count what reaches the server).
   void setStatementObserver(std::function<void(const QString&)> observer);
 

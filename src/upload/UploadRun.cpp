@@ -1,5 +1,6 @@
 #include "upload/UploadRun.h"
 
+#include "db/DeferredCommitSync.h"
 #include "einvoice/ConfiguredVersion.h"
 #include "logs/DocumentLog.h"
 #include "logs/InvoiceLog.h"
@@ -41,9 +42,15 @@ UploadRun::UploadRun(state::AppState& app, FtpClient& client, const QString& tas
 bool UploadRun::run() {
   m_start = m_app.now();
   m_sent = 0;
+  // A file's log entry is committed without waiting for the disk: a killed run keeps it all
+  // the same, and a power cut can at worst make the next run send this run's files again.
+  // Waiting for the disk once, at the end, makes all of them safe from that too; the run's
+  // end is reached however it stops.
+  db::DeferredCommitSync deferred(m_app.local);
   openStatusRow();
   if (!enterBase()) return false;
   for (einvoice::MessageType type : einvoice::kAllMessageTypes) uploadType(type);
+  deferred.finish();
   updateStatusRow();
   return true;
 }

@@ -383,5 +383,49 @@ TEST_F(UploadFaultTest, PassiveModeWhenConfigured) {
   EXPECT_EQ(archived(QStringLiteral("C0401")), (QStringList{name, other}));
 }
 
+// A run's invoice-log rows are committed without waiting for the disk each, and the run brings
+// them to the disk at its end: however it ends (through, at a directory missing on the server,
+// with an error passed to the caller), commits wait for the disk again afterwards.
+TEST_F(UploadFaultTest, CommitsWaitForTheDiskAgainHoweverTheRunEnds) {
+  using db::CommitSync;
+  struct Case {
+    const char* name;
+    const char* base;
+    const char* argument;  // of the CWD the server faults, none when empty
+    FtpFault fault;
+    bool raises;
+    int sent;
+  };
+  const Case cases[] = {
+      {"through", "", "", FtpFault::Reply, false, 2},
+      {"connection dropped after a file", "", "C0501", FtpFault::Drop, true, 1},
+      {"missing base directory", "gone", "gone", FtpFault::Reply, false, 0},
+  };
+  int file = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedFtpServer server;
+    useServer(server);
+    m_app.settings.eFTPPath = QString::fromLatin1(c.base);
+    if (*c.argument) {
+      server.script(QStringLiteral("CWD"), QString::fromLatin1(c.argument), c.fault,
+                    "550 No such directory.\r\n", 1);
+    }
+    addWaiting(QStringLiteral("C0401"), QStringLiteral("AB%1").arg(++file, 8, 10, QChar(u'0')));
+    addWaiting(QStringLiteral("C0501"), QStringLiteral("AB%1").arg(++file, 8, 10, QChar(u'0')));
+    // How commits stood at each status text: the run's start, then each file's.
+    QList<CommitSync> atTexts;
+    m_app.eventPump = [&] { atTexts << m_app.local.commitSync(); };
+
+    EXPECT_EQ(runRaises(), c.raises);
+    QList<CommitSync> expected{CommitSync::WaitForDisk};
+    for (int i = 0; i < c.sent; ++i) expected << CommitSync::Deferred;
+    EXPECT_EQ(atTexts, expected);
+    EXPECT_EQ(m_app.local.commitSync(), CommitSync::WaitForDisk);
+    EXPECT_EQ(uploadLog().filter(QStringLiteral("上傳成功")).size(), c.sent);
+    m_app.local.execute(QStringLiteral("delete from s_invuplog where remak<>'產檔成功'"));
+  }
+}
+
 }  // namespace
 }  // namespace dt::upload

@@ -62,6 +62,10 @@ struct EmbeddedBackend::Impl {
   EngineClock clock;
   std::unique_ptr<SchemaCache> schema;
   std::unique_ptr<BatchRunner> runner;
+  // Whether the file runs on a write-ahead log (a file on a file system without shared
+  // memory, or ":memory:", does not).
+  bool writeAheadLog = false;
+  CommitSync commitSync = CommitSync::WaitForDisk;
 
   ~Impl() { close(); }
 
@@ -77,6 +81,49 @@ struct EmbeddedBackend::Impl {
     if (rc != SQLITE_OK) throw ErrorMapper::fromSqlite(db, rc);
   }
 
+  // The first column of the first row of `sql`, as text.
+  QString firstText(const QString& sql) {
+    QString text;
+    const auto keepFirst = [](void* out, int columns, char** values, char**) {
+      auto* target = static_cast<QString*>(out);
+      if (columns > 0 && values[0] && target->isNull()) *target = QString::fromUtf8(values[0]);
+      return 0;
+    };
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), keepFirst, &text, nullptr);
+    if (rc != SQLITE_OK) throw ErrorMapper::fromSqlite(db, rc);
+    return text;
+  }
+
+  // Brings what the write-ahead log holds to the disk. The log is synced directly instead of
+  // through a checkpoint, which would wait for (and could be kept from its sync by) readers
+  // in other processes.
+  void syncLog() {
+    sqlite3_file* log = nullptr;
+    int rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+    if (rc != SQLITE_OK) throw ErrorMapper::fromSqlite(db, rc);
+    // No log open yet: nothing has been written through it.
+    if (!log || !log->pMethods) return;
+    rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    if (rc != SQLITE_OK) throw ErrorMapper::fromSqlite(db, rc);
+  }
+
+  void setCommitSync(CommitSync mode) {
+    if (mode == commitSync) return;
+    if (mode == CommitSync::Deferred) {
+      // With a rollback journal a commit that skips its sync is not safe from a power cut
+      // even after a later sync; only the write-ahead log defers safely.
+      if (!writeAheadLog) return;
+      // A commit then writes the log and returns without waiting for the disk; the log
+      // itself keeps the file whole.
+      exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+      commitSync = mode;
+      return;
+    }
+    exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    commitSync = mode;
+    syncLog();
+  }
+
   void open(const QString& path) {
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -89,7 +136,7 @@ struct EmbeddedBackend::Impl {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Read the header before anything writes: a file that is no database stays untouched.
     exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    writeAheadLog = firstText(QStringLiteral("PRAGMA journal_mode=WAL")) == QLatin1String("wal");
     // Every commit reaches the disk before it returns: an exported invoice's mark must not be
     // lost to a power cut after its file has gone out.
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
@@ -170,6 +217,15 @@ void EmbeddedBackend::commit() {
 void EmbeddedBackend::rollback() {
   if (!isOpen()) notOpen();
   m_impl->runner->rollback();
+}
+
+void EmbeddedBackend::setCommitSync(CommitSync mode) {
+  if (!isOpen()) notOpen();
+  m_impl->setCommitSync(mode);
+}
+
+CommitSync EmbeddedBackend::commitSync() const {
+  return isOpen() ? m_impl->commitSync : CommitSync::WaitForDisk;
 }
 
 }  // namespace dt::db

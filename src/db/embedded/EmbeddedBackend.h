@@ -21,6 +21,9 @@ class EmbeddedBackend : public Backend {
   void beginTransaction() override;
   void commit() override;
   void rollback() override;
+  // Deferred only on a write-ahead log; see CommitSync.
+  void setCommitSync(CommitSync mode) override;
+  CommitSync commitSync() const override;
 
  private:
   struct Impl;
