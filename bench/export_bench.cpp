@@ -19,6 +19,7 @@
 #include "QuietState.h"
 #include "checks/MessageCheck.h"
 #include "db/Connection.h"
+#include "db/SqlText.h"
 #include "einvoice/MessageExports.h"
 #include "schema/ProgramTables.h"
 #include "state/AppState.h"
@@ -119,10 +120,8 @@ bool prepareOurs(const QString& file, int n) {
     std::printf("cannot read %s\n", qPrintable(schema.fileName()));
     return false;
   }
-  static const QRegularExpression go(QStringLiteral("^\\s*GO\\s*$"),
-                                     QRegularExpression::MultilineOption);
-  for (const QString& batch : QString::fromUtf8(schema.readAll()).split(go)) {
-    if (!batch.trimmed().isEmpty()) c.execute(batch);
+  for (const QString& batch : dt::db::scriptBatches(QString::fromUtf8(schema.readAll()))) {
+    c.execute(batch);
   }
   c.beginTransaction();
   for (const QString& sql : fillSql(n)) c.execute(sql);

@@ -5,6 +5,7 @@
 // a second), and the RESULT line is that time.
 #include "BenchResult.h"
 #include "db/Connection.h"
+#include "db/SqlText.h"
 #include "schema/ProgramTables.h"
 #include "status/StoreStatusReader.h"
 
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -31,10 +31,8 @@ bool createTables(dt::db::Connection& db) {
     std::printf("cannot read %s\n", qPrintable(schema.fileName()));
     return false;
   }
-  static const QRegularExpression go(QStringLiteral("^\\s*GO\\s*$"),
-                                     QRegularExpression::MultilineOption);
-  for (const QString& batch : QString::fromUtf8(schema.readAll()).split(go)) {
-    if (!batch.trimmed().isEmpty()) db.executeBatch(batch);
+  for (const QString& batch : dt::db::scriptBatches(QString::fromUtf8(schema.readAll()))) {
+    db.executeBatch(batch);
   }
   dt::schema::createOrUpgradeTables(db);
   return true;

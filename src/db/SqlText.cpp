@@ -1,5 +1,7 @@
 #include "db/SqlText.h"
 
+#include <QRegularExpression>
+
 namespace dt::db {
 
 QString sqlEscape(const QString& value) {
@@ -10,6 +12,16 @@ QString sqlEscape(const QString& value) {
 
 QString sqlLiteral(const QString& value) {
   return QLatin1Char('\'') + sqlEscape(value) + QLatin1Char('\'');
+}
+
+QStringList scriptBatches(const QString& script) {
+  static const QRegularExpression go(QStringLiteral("^\\s*GO\\s*$"),
+                                     QRegularExpression::MultilineOption);
+  QStringList batches;
+  for (const QString& batch : script.split(go)) {
+    if (!batch.trimmed().isEmpty()) batches << batch.trimmed();
+  }
+  return batches;
 }
 
 }  // namespace dt::db

@@ -1,9 +1,9 @@
 #include "demo/PosSchema.h"
 
+#include "db/SqlText.h"
 #include "demo/DemoError.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 namespace dt::demo {
 
@@ -12,13 +12,7 @@ QStringList posSchemaBatches() {
   if (!file.open(QIODevice::ReadOnly)) {
     throw DemoError(QStringLiteral("the point-of-sale table definitions are missing from dtctl"));
   }
-  static const QRegularExpression go(QStringLiteral("^\\s*GO\\s*$"),
-                                     QRegularExpression::MultilineOption);
-  QStringList batches;
-  for (const QString& batch : QString::fromUtf8(file.readAll()).split(go)) {
-    if (!batch.trimmed().isEmpty()) batches << batch.trimmed();
-  }
-  return batches;
+  return db::scriptBatches(QString::fromUtf8(file.readAll()));
 }
 
 }  // namespace dt::demo

@@ -18,11 +18,16 @@ QString itemText(const StateCause& cause) {
       .arg(hours < 0 ? QStringLiteral("overdue") : QStringLiteral("left"));
 }
 
-QString causeText(const StateCause& cause) {
+}  // namespace
+
+QString causeReason(const StateCause& cause) {
+  const QString deadline = cause.item.deadline.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
   switch (cause.kind) {
     case StateCause::Kind::LateItem:
+      return QStringLiteral("%1 %2 passed its deadline %3")
+          .arg(cause.type, cause.item.invoice, deadline);
     case StateCause::Kind::DueSoon:
-      return itemText(cause);
+      return QStringLiteral("%1 %2 is due by %3").arg(cause.type, cause.item.invoice, deadline);
     case StateCause::Kind::FailedUploads:
       return QStringLiteral("the upload failed on its last %1 runs").arg(cause.failedUploads);
     case StateCause::Kind::Mig31:
@@ -30,8 +35,6 @@ QString causeText(const StateCause& cause) {
   }
   return {};
 }
-
-}  // namespace
 
 std::vector<StateCause> stateCauses(const StoreStatus& status) {
   std::vector<StateCause> causes;
@@ -68,7 +71,11 @@ namespace dt::status {
 
 QString stateSummary(const StoreStatus& status) {
   QStringList causes;
-  for (const StateCause& cause : stateCauses(status)) causes << causeText(cause);
+  for (const StateCause& cause : stateCauses(status)) {
+    const bool isItem =
+        cause.kind == StateCause::Kind::LateItem || cause.kind == StateCause::Kind::DueSoon;
+    causes << (isItem ? itemText(cause) : causeReason(cause));
+  }
   QString line = stateWord(status.state);
   if (!causes.isEmpty()) line += QStringLiteral(" (") + causes.join(QStringLiteral("; ")) + ')';
   return line;

@@ -20,9 +20,13 @@ struct StateCause {
   int failedUploads = 0;  // for FailedUploads
 };
 
-// The causes of the status's state, in the order judge() names its reasons: the items of
-// each type first, then the failed uploads, then the message version.
+// The causes of the status's state, the one place that decides them (judge() sets the state
+// and the reasons from them): the items of each type first, then the failed uploads, then the
+// message version.
 std::vector<StateCause> stateCauses(const StoreStatus& status);
+
+// A cause as one of the status's reasons, in English ("C0401 AB00000012 is due by ...").
+QString causeReason(const StateCause& cause);
 
 // The item of all types whose deadline comes first, with its type; none when nothing waits.
 struct TypedItem {
