@@ -88,9 +88,9 @@ QString schemaDirectory() {
 }
 
 QString schemaFile(const QString& dir, const QString& typeText) {
-  const bool version41 = typeText.startsWith(QLatin1Char('F')) || typeText.startsWith('G');
-  return QDir(dir).filePath((version41 ? QStringLiteral("mig41/v41/") : QStringLiteral("mig31/")) +
-                            typeText + QStringLiteral(".xsd"));
+  return QDir(dir).filePath(
+      (isVersion41Type(typeText) ? QStringLiteral("mig41/v41/") : QStringLiteral("mig31/")) +
+      typeText + QStringLiteral(".xsd"));
 }
 
 struct MessageCheck::Schema {

@@ -15,10 +15,12 @@ MessageKind kindOf(const QString& typeText) {
 
 }  // namespace
 
+bool isVersion41Type(const QString& typeText) {
+  return typeText.startsWith(QLatin1Char('F')) || typeText.startsWith(QLatin1Char('G'));
+}
+
 MessageFields::MessageFields(const QString& typeText)
-    : m_typeText(typeText),
-      m_kind(kindOf(typeText)),
-      m_version41(typeText.startsWith(QLatin1Char('F')) || typeText.startsWith('G')) {}
+    : m_typeText(typeText), m_kind(kindOf(typeText)), m_version41(isVersion41Type(typeText)) {}
 
 void MessageFields::add(const QString& path, const QString& value) {
   m_fields.append({path, value});

@@ -10,6 +10,9 @@ namespace dt::checks {
 // The five messages as the field rules tell them apart, whatever the version.
 enum class MessageKind { Invoice, Cancellation, Void, Allowance, AllowanceCancellation };
 
+// Whether `typeText` names a MIG 4.1 message (F0401 ... G0501) rather than a 3.1 one.
+bool isVersion41Type(const QString& typeText);
+
 // The text elements of one message document, each under its path below the root
 // ("Main/Seller/Identifier", "Details/ProductItem/Amount"), in document order. A repeated
 // group gives its elements once per repetition.
