@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 namespace dt::db {
 
@@ -12,6 +13,9 @@ namespace dt::db {
 // once, and against a power cut only from the next return to WaitForDisk, which brings every
 // commit made in between to the disk.
 enum class CommitSync { WaitForDisk, Deferred };
+
+// Receives the rows of a query one at a time; the row is valid only during the call.
+using RowSink = std::function<void(const QVariantList& row)>;
 
 // What a database engine offers the data-access layer. A backend is made for one set of
 // connection settings and is opened and closed by its Connection. Every failure is
@@ -28,6 +32,12 @@ class Backend {
   // A timeout of 0 means none.
   virtual BatchResult execute(const QString& sql, const QVariantList& params,
                               int timeoutSeconds) = 0;
+
+  // Runs one batch like execute() and hands the rows of its first result set to `sink` as
+  // they are read, so that a long result never lies in memory whole. Other result sets are
+  // read and dropped. By default the batch is executed and its rows handed over afterwards.
+  virtual void executeEachRow(const QString& sql, const QVariantList& params, const RowSink& sink,
+                              int timeoutSeconds);
 
   // Columns of a table in table order, with identity and primary-key flags. Throws
   // DbError when the table does not exist.

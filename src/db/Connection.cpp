@@ -43,6 +43,13 @@ BatchResult Connection::executeBatch(const QString& sql, const QVariantList& par
   return backend.execute(sql, params, timeoutSeconds);
 }
 
+void Connection::queryEachRow(const QString& sql, const QVariantList& params, const RowSink& sink,
+                              int timeoutSeconds) {
+  Backend& backend = openBackend();
+  if (m_observer) m_observer(sql);
+  backend.executeEachRow(sql, params, sink, timeoutSeconds);
+}
+
 Rowset Connection::query(const QString& sql, const QVariantList& params, int timeoutSeconds) {
   BatchResult result = executeBatch(sql, params, timeoutSeconds);
   if (result.resultSets.empty()) return Rowset();

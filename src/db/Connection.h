@@ -36,6 +36,10 @@ class Connection {
   long long execute(const QString& sql, const QVariantList& params = {}, int timeoutSeconds = 0);
   BatchResult executeBatch(const QString& sql, const QVariantList& params = {},
                            int timeoutSeconds = 0);
+  // Hands the rows of the first result set to `sink` one at a time as they are read, for a
+  // result too long to hold whole. An exception from `sink` ends the query and passes on.
+  void queryEachRow(const QString& sql, const QVariantList& params, const RowSink& sink,
+                    int timeoutSeconds = 0);
   // An editable dataset of `table`, filled by `sql`.
   Dataset openDataset(const QString& table, const QString& sql, const QVariantList& params = {});
   TableInfo tableInfo(const QString& table);

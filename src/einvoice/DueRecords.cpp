@@ -1,6 +1,5 @@
 #include "einvoice/DueRecords.h"
 
-#include "db/Rowset.h"
 #include "db/SqlText.h"
 
 #include <cstring>
@@ -53,10 +52,10 @@ QString dueRecordSelection(const QString& selection, const QStringList& columns,
          conditions.join(QStringLiteral(" and "));
 }
 
-void DueKeys::append(const db::Rowset& rows) {
+void DueKeys::append(const QVariantList& row) {
   m_starts.push_back(m_bytes.size());
   for (int i = 0; i < m_columns; ++i) {
-    const QVariant value = rows.value(i);
+    const QVariant& value = row.at(i);
     if (value.isNull()) {
       appendLength(m_bytes, kNullLength);
       continue;

@@ -8,10 +8,6 @@
 #include <QVariantList>
 #include <vector>
 
-namespace dt::db {
-class Rowset;
-}
-
 namespace dt::einvoice {
 
 // The columns that name one due record of a message type: stno, salno and invno for the
@@ -36,8 +32,8 @@ class DueKeys {
  public:
   explicit DueKeys(int columns) : m_columns(columns) {}
 
-  // Appends the current row of `rows` (its first `columns` columns).
-  void append(const db::Rowset& rows);
+  // Appends a row read of the key selection (its first `columns` values).
+  void append(const QVariantList& row);
   int count() const { return static_cast<int>(m_starts.size()); }
   // The values of record `index`, a null value as a null QVariant.
   QVariantList values(int index) const;

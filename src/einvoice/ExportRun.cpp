@@ -96,8 +96,10 @@ void ExportRun::run(const QString& mainSelection, const RecordSteps& steps) {
 DueKeys ExportRun::readDueKeys(const QString& mainSelection) {
   const QStringList columns = dueReadColumns(m_messageType);
   DueKeys due(static_cast<int>(columns.size()));
-  db::Rowset rows = select(dueKeysSelection(mainSelection, columns));
-  for (; !rows.eof(); rows.next()) due.append(rows);
+  // Row by row: a store cut off for weeks may have a hundred thousand due records.
+  m_app.local.queryEachRow(
+      dueKeysSelection(mainSelection, columns), {},
+      [&due](const QVariantList& row) { due.append(row); }, kQueryTimeoutSeconds);
   return due;
 }
 

@@ -77,12 +77,8 @@ TEST(DueKeys, KeepsEveryValueAsRead) {
       {QVariant(), QStringLiteral(""), QStringLiteral(" 門市\t\r")},
       {QStringLiteral(""), QVariant(), QVariant()},
   };
-  db::ResultSet data;
-  data.columns = {QStringLiteral("stno"), QStringLiteral("salno"), QStringLiteral("invno")};
-  for (const QVariantList& row : rows) data.rows.push_back(row);
-  db::Rowset rowset(data);
   DueKeys keys(3);
-  for (rowset.first(); !rowset.eof(); rowset.next()) keys.append(rowset);
+  for (const QVariantList& row : rows) keys.append(row);
   ASSERT_EQ(keys.count(), 3);
   for (int i = 0; i < 3; ++i) {
     const QVariantList kept = keys.values(i);

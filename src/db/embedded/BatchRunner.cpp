@@ -105,10 +105,12 @@ void BatchRunner::rollback() {
   exec("ROLLBACK");
 }
 
-BatchResult BatchRunner::run(const QString& sql, const QVariantList& params, int timeoutSeconds) {
+BatchResult BatchRunner::run(const QString& sql, const QVariantList& params, int timeoutSeconds,
+                             const RowSink* sink) {
   const std::vector<Token> tokens = TsqlTokenizer::tokenize(sql);
   const std::vector<BatchStatement> statements = BatchParser::parse(tokens);
   Run run;
+  run.sink = sink;
   run.tokens = &tokens;
   run.params = &params;
   run.markersBefore.reserve(tokens.size() + 1);
@@ -234,47 +236,56 @@ void BatchRunner::bind(Prepared& prepared, const std::vector<Token>& tokens, siz
   }
 }
 
+void BatchRunner::stepRows(Prepared& prepared, const std::function<void(QVariantList&&)>& take) {
+  sqlite3_stmt* stmt = prepared.stmt;
+  const int columns = static_cast<int>(prepared.kinds.size());
+  try {
+    while (true) {
+      const int rc = sqlite3_step(stmt);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) {
+        throw ErrorMapper::fromSqlite(m_db, rc, actionOf(prepared.query.kind), &m_schema);
+      }
+      QVariantList row;
+      row.reserve(columns);
+      for (int i = 0; i < columns; ++i) row.append(ValueCodec::read(stmt, i, prepared.kinds[i]));
+      take(std::move(row));
+    }
+  } catch (...) {
+    sqlite3_reset(stmt);
+    throw;
+  }
+  sqlite3_reset(stmt);
+}
+
 void BatchRunner::runQuery(const std::vector<Token>& tokens, size_t begin, size_t end,
                            int markerBase, Run& run) {
   Prepared& prepared = prepare(tokens, begin, end);
-  sqlite3_stmt* stmt = prepared.stmt;
   bind(prepared, tokens, begin, end, markerBase, run);
   m_clock.startStatement();
   const TranslatedQuery& query = prepared.query;
   const bool assigning = !query.assignTo.isEmpty();
   const bool returnsRows =
       query.kind == TranslatedQuery::Kind::Select && !assigning && !prepared.columns.isEmpty();
-  ResultSet set;
-  set.columns = prepared.columns;
-  QVariantList last;
-  const int columns = static_cast<int>(prepared.kinds.size());
-  while (true) {
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) {
-      const DbError error = ErrorMapper::fromSqlite(m_db, rc, actionOf(query.kind), &m_schema);
-      sqlite3_reset(stmt);
-      throw error;
-    }
-    QVariantList row;
-    row.reserve(columns);
-    for (int i = 0; i < columns; ++i) row.append(ValueCodec::read(stmt, i, prepared.kinds[i]));
-    if (returnsRows) {
-      set.rows.push_back(std::move(row));
-    } else {
-      last = std::move(row);
+  if (returnsRows && run.sink) {
+    const RowSink& sink = *run.sink;
+    run.sink = nullptr;  // later result sets are kept as usual
+    stepRows(prepared, [&sink](QVariantList&& row) { sink(row); });
+  } else if (returnsRows) {
+    ResultSet set;
+    set.columns = prepared.columns;
+    stepRows(prepared, [&set](QVariantList&& row) { set.rows.push_back(std::move(row)); });
+    run.result.resultSets.push_back(std::move(set));
+  } else {
+    QVariantList last;
+    stepRows(prepared, [&last](QVariantList&& row) { last = std::move(row); });
+    for (int i = 0; assigning && i < query.assignTo.size() && i < last.size(); ++i) {
+      assign(run, query.assignTo[i], last[i]);
     }
   }
-  sqlite3_reset(stmt);
-  if (returnsRows) run.result.resultSets.push_back(std::move(set));
   if (query.kind != TranslatedQuery::Kind::Select) {
     if (run.result.rowsAffected < 0) run.result.rowsAffected = 0;
     run.result.rowsAffected += sqlite3_changes64(m_db);
-  }
-  if (assigning && !last.isEmpty()) {
-    for (int i = 0; i < query.assignTo.size() && i < last.size(); ++i) {
-      assign(run, query.assignTo[i], last[i]);
-    }
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Backend.h"
 #include "db/ResultSet.h"
 #include "db/embedded/BatchParser.h"
 #include "db/embedded/ColumnType.h"
@@ -11,6 +12,7 @@
 
 #include <QHash>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace dt::db::embedded {
@@ -27,7 +29,10 @@ class BatchRunner {
   BatchRunner(sqlite3* db, SchemaCache& schema, EngineClock& clock);
   ~BatchRunner();
 
-  BatchResult run(const QString& sql, const QVariantList& params, int timeoutSeconds);
+  // With a sink, the rows of the batch's first result set go to it as they are stepped
+  // instead of into the result.
+  BatchResult run(const QString& sql, const QVariantList& params, int timeoutSeconds,
+                  const RowSink* sink = nullptr);
   void clearCache();
 
   void beginTransaction();
@@ -51,9 +56,13 @@ class BatchRunner {
     std::vector<int> markersBefore;  // '?' markers before each token
     BatchResult result;
     QHash<QString, Variable> variables;
+    const RowSink* sink = nullptr;  // until the first result set has gone to it
   };
 
   void runStatement(const BatchStatement& statement, Run& run);
+  // Steps a bound statement to its end, handing each row to `take`; the statement is reset
+  // whatever happens.
+  void stepRows(Prepared& prepared, const std::function<void(QVariantList&&)>& take);
   void runQuery(const std::vector<Token>& tokens, size_t begin, size_t end, int markerBase,
                 Run& run);
   QVariant evaluate(const std::vector<Token>& prefix, size_t begin, size_t end,

@@ -189,6 +189,12 @@ BatchResult EmbeddedBackend::execute(const QString& sql, const QVariantList& par
   return m_impl->runner->run(sql, params, timeoutSeconds);
 }
 
+void EmbeddedBackend::executeEachRow(const QString& sql, const QVariantList& params,
+                                     const RowSink& sink, int timeoutSeconds) {
+  if (!isOpen()) notOpen();
+  m_impl->runner->run(sql, params, timeoutSeconds, &sink);
+}
+
 TableInfo EmbeddedBackend::tableInfo(const QString& table) {
   if (!isOpen()) notOpen();
   const TableSchema* schema = m_impl->schema->find(tableName(table));

@@ -17,6 +17,8 @@ class EmbeddedBackend : public Backend {
   void close() override;
   bool isOpen() const override;
   BatchResult execute(const QString& sql, const QVariantList& params, int timeoutSeconds) override;
+  void executeEachRow(const QString& sql, const QVariantList& params, const RowSink& sink,
+                      int timeoutSeconds) override;
   TableInfo tableInfo(const QString& table) override;
   void beginTransaction() override;
   void commit() override;

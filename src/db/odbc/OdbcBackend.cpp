@@ -34,10 +34,16 @@ void checkConnection(SQLRETURN rc, SQLHDBC connection, const char* call) {
   OdbcDiagnostics::check(rc, SQL_HANDLE_DBC, connection, call);
 }
 
-// Adds what one result of a batch produced: its rows, or the rows it changed.
-void collectResult(SQLHSTMT statement, BatchResult& result) {
+// Adds what one result of a batch produced: its rows, or the rows it changed. Rows go to
+// `sink` instead while it is set, and the sink is then spent.
+void collectResult(SQLHSTMT statement, BatchResult& result, const RowSink*& sink) {
   SQLSMALLINT columns = 0;
   checkStatement(SQLNumResultCols(statement, &columns), statement, "SQLNumResultCols");
+  if (columns > 0 && sink) {
+    OdbcResultReader(statement).readEachRow(*sink);
+    sink = nullptr;
+    return;
+  }
   if (columns > 0) {
     result.resultSets.push_back(OdbcResultReader(statement).read());
     return;
@@ -145,6 +151,16 @@ void* OdbcBackend::connectionHandle() const {
 
 BatchResult OdbcBackend::execute(const QString& sql, const QVariantList& params,
                                  int timeoutSeconds) {
+  return runBatch(sql, params, timeoutSeconds, nullptr);
+}
+
+void OdbcBackend::executeEachRow(const QString& sql, const QVariantList& params,
+                                 const RowSink& sink, int timeoutSeconds) {
+  runBatch(sql, params, timeoutSeconds, &sink);
+}
+
+BatchResult OdbcBackend::runBatch(const QString& sql, const QVariantList& params,
+                                  int timeoutSeconds, const RowSink* sink) {
   OdbcHandle handle(SQL_HANDLE_STMT, connectionHandle());
   SQLHSTMT statement = handle.get();
   if (timeoutSeconds > 0) {
@@ -160,7 +176,7 @@ BatchResult OdbcBackend::execute(const QString& sql, const QVariantList& params,
   BatchResult result;
   // Every result of the batch is read: an error in a later statement surfaces only here.
   for (;;) {
-    collectResult(statement, result);
+    collectResult(statement, result, sink);
     rc = SQLMoreResults(statement);
     if (rc == SQL_NO_DATA) break;
     checkStatement(rc, statement, "SQLMoreResults");

@@ -22,6 +22,8 @@ class OdbcBackend : public Backend {
   void close() override;
   bool isOpen() const override;
   BatchResult execute(const QString& sql, const QVariantList& params, int timeoutSeconds) override;
+  void executeEachRow(const QString& sql, const QVariantList& params, const RowSink& sink,
+                      int timeoutSeconds) override;
   TableInfo tableInfo(const QString& table) override;
   void beginTransaction() override;
   void commit() override;
@@ -30,6 +32,9 @@ class OdbcBackend : public Backend {
  private:
   struct Impl;
   void* connectionHandle() const;
+  // Runs a batch and reads every result; with a sink, the first result set goes to it.
+  BatchResult runBatch(const QString& sql, const QVariantList& params, int timeoutSeconds,
+                       const RowSink* sink);
   DbError openFailure(const OdbcDiagnostics& diag) const;
   ResultSet catalog(const QString& schema, const QString& table, bool primaryKeys);
   void markPrimaryKey(const QString& schema, TableInfo& info);

@@ -73,10 +73,10 @@ void OdbcResultReader::describe(SQLSMALLINT columnCount, ResultSet& result) {
   }
 }
 
-ResultSet OdbcResultReader::read() {
+void OdbcResultReader::fetchRows(ResultSet& result,
+                                 const std::function<void(QVariantList&&)>& take) {
   SQLSMALLINT columnCount = 0;
   check(SQLNumResultCols(m_statement, &columnCount), "SQLNumResultCols");
-  ResultSet result;
   describe(columnCount, result);
   for (;;) {
     const SQLRETURN rc = SQLFetch(m_statement);
@@ -87,9 +87,19 @@ ResultSet OdbcResultReader::read() {
     for (SQLUSMALLINT column = 1; column <= columnCount; ++column) {
       row.append(value(column, m_kinds[column - 1]));
     }
-    result.rows.push_back(std::move(row));
+    take(std::move(row));
   }
+}
+
+ResultSet OdbcResultReader::read() {
+  ResultSet result;
+  fetchRows(result, [&result](QVariantList&& row) { result.rows.push_back(std::move(row)); });
   return result;
+}
+
+void OdbcResultReader::readEachRow(const RowSink& sink) {
+  ResultSet columnsOnly;
+  fetchRows(columnsOnly, [&sink](QVariantList&& row) { sink(row); });
 }
 
 QVariant OdbcResultReader::value(SQLUSMALLINT column, Kind kind) {

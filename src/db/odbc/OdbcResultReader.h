@@ -1,8 +1,10 @@
 #pragma once
 
+#include "db/Backend.h"
 #include "db/ResultSet.h"
 #include "db/odbc/OdbcApi.h"
 
+#include <functional>
 #include <vector>
 
 namespace dt::db {
@@ -17,10 +19,14 @@ class OdbcResultReader {
 
   // Throws DbError when the driver fails.
   ResultSet read();
+  // Hands each row to `sink` as it is fetched instead of keeping it.
+  void readEachRow(const RowSink& sink);
 
  private:
   enum class Kind { Integer, Real, Bit, DateTime, Binary, Text };
   void describe(SQLSMALLINT columnCount, ResultSet& result);
+  // Describes the result's columns and fetches its rows one after the other.
+  void fetchRows(ResultSet& result, const std::function<void(QVariantList&&)>& take);
   QVariant value(SQLUSMALLINT column, Kind kind);
   QVariant integerValue(SQLUSMALLINT column);
   QVariant realValue(SQLUSMALLINT column);

@@ -3,6 +3,7 @@
 #include "db/odbc/OdbcBackend.h"
 
 #include <QDateTime>
+#include <stdexcept>
 
 namespace dt::db {
 namespace {
@@ -153,6 +154,36 @@ TEST_F(OdbcSqlite, ClosingRollsBackAnOpenTransaction) {
   m_db.close();
   m_db.open();
   EXPECT_EQ(m_db.query(QStringLiteral("select id from vals")).rowCount(), 0);
+}
+
+// Rows handed over one at a time are those a whole query gives; a sink that fails ends the
+// query without harming the connection.
+TEST_F(OdbcSqlite, RowByRowGivesTheRowsOfTheWholeQueryAndSurvivesAFailingSink) {
+  for (int id = 1; id <= 3; ++id) {
+    m_db.execute(QStringLiteral("insert into vals (id, name, amount) values (?, ?, ?)"),
+                 {id, id == 2 ? QVariant() : QVariant(kChinese), id * 1.5});
+  }
+  const QString sql = QStringLiteral("select id, name, amount from vals order by id");
+  std::vector<QVariantList> rows;
+  m_db.queryEachRow(
+      sql, {}, [&rows](const QVariantList& row) { rows.push_back(row); }, 5);
+  const Rowset whole = m_db.query(sql);
+  ASSERT_EQ(rows.size(), 3u);
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], whole.data().rows[i]) << i;
+  EXPECT_TRUE(rows[1].at(1).isNull());
+
+  int seen = 0;
+  EXPECT_THROW(m_db.queryEachRow(sql, {},
+                                 [&seen](const QVariantList&) {
+                                   if (++seen == 1) throw std::runtime_error("full");
+                                 }),
+               std::runtime_error);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(m_db.execute(QStringLiteral("delete from vals where id = 3")), 1);
+  EXPECT_EQ(m_db.query(sql).rowCount(), 2);
+  EXPECT_THROW(
+      m_db.queryEachRow(QStringLiteral("select nosuch from vals"), {}, [](const QVariantList&) {}),
+      DbError);
 }
 
 }  // namespace
