@@ -8,13 +8,20 @@
 // folder) before the mark, one transaction per record for the mark and its log row, each
 // commit flushed (WAL, synchronous=FULL, as the engine runs), and the same walk: the keys of
 // the due invoices read first, each invoice read again by the selection restricted to its
-// key when its turn comes (so that neither side holds every due record). What remains on our
-// side is the engine's translation, the documents' building and the program's bookkeeping.
+// key when its turn comes (so that neither side holds every due record). Every document is
+// validated against its message schema before it is written, as the program must: libxml2
+// parses it and validates the tree with a validator made once. What remains on our side is
+// the engine's translation, the documents' building, the field rules and the program's
+// bookkeeping.
 //
-// Prints records per second and the growth of the peak resident memory per due record for
-// each size, how our cost per record and peak grow with the size, and the RESULT lines of the
-// first size. Each measured run is a process of its own, so that one run's peak does not
-// hide the other's.
+// The disk's speed drifts on a shared machine, so at the first size the two sides run in
+// rounds (three by default), taking turns at going first, each run on a fresh copy of the same
+// database; the ratio is the median of the rounds' ratios. The larger sizes (a store cut off
+// for weeks) run once each and show how our cost per record and our peak memory grow.
+//
+// Prints records per second, processor time per record and the growth of the peak resident
+// memory per due record, and the RESULT lines. Each measured run is a process of its own, so
+// that one run's peak does not hide the other's.
 #include "BenchResult.h"
 #include "QuietState.h"
 #include "checks/MessageCheck.h"
@@ -24,8 +31,9 @@
 #include "schema/ProgramTables.h"
 #include "state/AppState.h"
 
-#include <fcntl.h>
-#include <sqlite3.h>
+#include "ExportFloor.h"
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -35,11 +43,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -111,7 +116,7 @@ dt::db::ConnectionSettings engineSettings(const QString& file) {
 // The point-of-sale tables of the demo and the tests.
 QString posSchemaPath() { return QStringLiteral(DT_SOURCE_DIR "/src/demo/pos_schema.sql"); }
 
-bool prepareOurs(const QString& file, int n) {
+bool prepareOurs(const QString& file, const QStringList& fill) {
   dt::db::Connection c(engineSettings(file));
   c.open();
   dt::schema::createOrUpgradeTables(c);
@@ -124,7 +129,7 @@ bool prepareOurs(const QString& file, int n) {
     c.execute(batch);
   }
   c.beginTransaction();
-  for (const QString& sql : fillSql(n)) c.execute(sql);
+  for (const QString& sql : fill) c.execute(sql);
   c.commit();
   return true;
 }
@@ -140,247 +145,21 @@ void runOurs(const QString& file, const QString& root) {
   dt::einvoice::exportInvoices(app, QStringLiteral("INVC0401"));
 }
 
-// ---------------------------------------------------------------- the floor
-
-void exec(sqlite3* db, const std::string& sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-    std::printf("sqlite: %s\n  in: %.120s\n", message, sql.c_str());
-    sqlite3_free(message);
-  }
-}
-
-const char* const kFloorSchema =
-    "CREATE TABLE p_store (stno TEXT PRIMARY KEY, stnm TEXT, bizno TEXT, addres TEXT, tel TEXT,"
-    " fax TEXT, CMCON TEXT);"
-    "CREATE TABLE p_items (merno TEXT PRIMARY KEY, mernm TEXT, saltax TEXT, price REAL);"
-    "CREATE TABLE p_salsth (stno TEXT, salno TEXT, macid TEXT, saltm TEXT, bizno TEXT, custno "
-    "TEXT, PRIMARY KEY (stno, salno));"
-    "CREATE TABLE p_salstd (stno TEXT, salno TEXT, macid TEXT, seq INT, merno TEXT, qty REAL, "
-    "price REAL, total REAL, heatax REAL, saltax REAL, PRIMARY KEY (stno, salno, seq));"
-    "CREATE TABLE P_INVDTL (stno TEXT, salno TEXT, serial INT, invno TEXT, saldt TEXT, invdt "
-    "TEXT, RADM TEXT, ikey TEXT, invstno TEXT, itax REAL, iamt REAL, amt REAL, freetax REAL, "
-    "CaType TEXT, CaID1 TEXT, CaID2 TEXT, blDon INT, blPrt TEXT, DonCode TEXT, void INT, crtXml "
-    "TEXT, crtXml2 TEXT, ReupDT TEXT, PRIMARY KEY (stno, salno, serial));"
-    "CREATE TABLE s_invuplog (stno TEXT NOT NULL, serial INT NOT NULL, invno TEXT NOT NULL, "
-    "salno TEXT, ssts TEXT, filnm TEXT, sts2 TEXT, remak TEXT, usrid TEXT, entdt TEXT, PRIMARY "
-    "KEY (stno, serial, invno));"
-    // The program's own index on the log (its numbering and the upload's check read by it).
-    "CREATE INDEX IX_s_invuplog_invno ON s_invuplog (invno, stno, serial);";
-
-void prepareFloor(const QString& file, int n) {
-  sqlite3* db = nullptr;
-  sqlite3_open(file.toUtf8().constData(), &db);
-  exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-  exec(db, kFloorSchema);
-  exec(db, "BEGIN");
-  for (const QString& sql : fillSql(n)) exec(db, sql.toStdString());
-  exec(db, "COMMIT");
-  sqlite3_close(db);
-}
-
-struct FloorInvoice {
-  std::string stno, salno, invno, invdt, seller, stnm, addres, radm, blPrt;
-  double itax = 0, iamt = 0, amt = 0, freetax = 0;
-};
-
-std::string col(sqlite3_stmt* s, int i) {
-  const unsigned char* t = sqlite3_column_text(s, i);
-  return t ? reinterpret_cast<const char*>(t) : "";
-}
-
-std::string num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  return buf;
-}
-
-std::string esc(const std::string& v) {
-  std::string out;
-  for (char c : v) {
-    if (c == '&')
-      out += "&amp;";
-    else if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else
-      out += c;
-  }
-  return out;
-}
-
-void element(std::string& doc, int depth, const char* name, const std::string& value) {
-  doc.append(static_cast<size_t>(depth) * 2, ' ');
-  doc += std::string("<") + name + ">" + esc(value) + "</" + name + ">\r\n";
-}
-
-// The C0401 document of this bench's invoices: consumer, no carrier, not donated.
-std::string floorDocument(const FloorInvoice& r, sqlite3_stmt* lines) {
-  std::string d =
-      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Invoice xmlns=\"urn:GEINV:eInvoiceMessage:"
-      "C0401:3.1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation="
-      "\"urn:GEINV:eInvoiceMessage:C0401:3.1 C0401.xsd\">\r\n  <Main>\r\n";
-  element(d, 2, "InvoiceNumber", r.invno);
-  element(d, 2, "InvoiceDate", r.invdt.substr(0, 4) + r.invdt.substr(5, 2) + r.invdt.substr(8, 2));
-  element(d, 2, "InvoiceTime", r.invdt.substr(11, 8));
-  d += "    <Seller>\r\n";
-  element(d, 3, "Identifier", r.seller);
-  element(d, 3, "Name", r.stnm);
-  element(d, 3, "Address", r.addres);
-  d += "    </Seller>\r\n    <Buyer>\r\n";
-  element(d, 3, "Identifier", "0000000000");
-  element(d, 3, "Name", "0000000000");
-  d += "    </Buyer>\r\n";
-  element(d, 2, "InvoiceType", "07");
-  element(d, 2, "DonateMark", "0");
-  element(d, 2, "PrintMark", r.blPrt);
-  element(d, 2, "RandomNumber", r.radm);
-  d += "  </Main>\r\n  <Details>\r\n";
-  bool free = false, taxed = false;
-  while (sqlite3_step(lines) == SQLITE_ROW) {
-    d += "    <ProductItem>\r\n";
-    element(d, 3, "Description", col(lines, 2));
-    element(d, 3, "Quantity", num(sqlite3_column_double(lines, 3)));
-    element(d, 3, "UnitPrice", num(sqlite3_column_double(lines, 4)));
-    element(d, 3, "Amount", num(sqlite3_column_double(lines, 5)));
-    element(d, 3, "SequenceNumber", col(lines, 0));
-    if (sqlite3_column_double(lines, 6) > 0) element(d, 3, "Remark", "健康捐");
-    d += "    </ProductItem>\r\n";
-    (col(lines, 8) == "2" ? free : taxed) = true;
-  }
-  d += "  </Details>\r\n  <Amount>\r\n";
-  element(d, 2, "SalesAmount", std::to_string(std::llround(r.iamt) + std::llround(r.itax)));
-  element(d, 2, "FreeTaxSalesAmount", std::to_string(std::llround(r.freetax)));
-  element(d, 2, "ZeroTaxSalesAmount", "0");
-  element(d, 2, "TaxType", free && taxed ? "9" : free ? "3" : "1");
-  element(d, 2, "TaxRate", "0.05");
-  element(d, 2, "TaxAmount", "0");
-  element(d, 2, "TotalAmount", std::to_string(std::llround(r.amt)));
-  return d + "  </Amount>\r\n</Invoice>\r\n";
-}
-
-const char* const kFloorSelection =
-    "SELECT a.stno,a.salno,a.invno,a.invdt,c.bizno,c.stnm,c.addres,a.radm,ifnull(a.blPrt,'N'),"
-    "a.itax,a.iamt,a.amt,a.freetax FROM P_INVDTL a LEFT JOIN p_salsth b ON a.stno=b.stno AND "
-    "a.salno=b.salno LEFT JOIN p_store c ON a.invstno=c.stno WHERE a.RADM IS NOT NULL AND "
-    "a.crtXml IS NULL";
-
-struct FloorKey {
-  std::string stno, salno, invno;
-};
-
-// The keys of the due invoices, in the selection's order.
-std::vector<FloorKey> floorKeys(sqlite3* db) {
-  const std::string sql =
-      std::string("SELECT due.stno,due.salno,due.invno FROM (") + kFloorSelection + ") due";
-  sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
-  std::vector<FloorKey> out;
-  while (sqlite3_step(s) == SQLITE_ROW) out.push_back({col(s, 0), col(s, 1), col(s, 2)});
-  sqlite3_finalize(s);
-  return out;
-}
-
-// One due invoice, read again by the selection restricted to its key; false when it is no
-// longer due.
-bool floorRecordOf(sqlite3_stmt* s, const FloorKey& k, FloorInvoice& r) {
-  sqlite3_reset(s);
-  sqlite3_bind_text(s, 1, k.stno.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(s, 2, k.salno.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(s, 3, k.invno.c_str(), -1, SQLITE_TRANSIENT);
-  if (sqlite3_step(s) != SQLITE_ROW) return false;
-  r = {col(s, 0),
-       col(s, 1),
-       col(s, 2),
-       col(s, 3),
-       col(s, 4),
-       col(s, 5),
-       col(s, 6),
-       col(s, 7),
-       col(s, 8),
-       sqlite3_column_double(s, 9),
-       sqlite3_column_double(s, 10),
-       sqlite3_column_double(s, 11),
-       sqlite3_column_double(s, 12)};
-  sqlite3_reset(s);
-  return true;
-}
-
-std::string writeFloorFile(const std::string& dir, const FloorInvoice& r, const std::string& doc) {
-  for (time_t t = std::time(nullptr);; ++t) {
-    tm local{};
-    localtime_r(&t, &local);
-    char stamp[16];
-    std::strftime(stamp, sizeof stamp, "%m%d%H%M%S", &local);
-    const std::string name = r.seller + "_" + r.invno + "_" + stamp + ".xml";
-    const int fd = ::open((dir + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) continue;
-    if (::write(fd, doc.data(), doc.size()) != static_cast<ssize_t>(doc.size()))
-      std::printf("short write\n");
-    // On the disk before its mark, as the program does: the file, then its folder.
-    if (::fsync(fd) != 0) std::printf("fsync failed\n");
-    ::close(fd);
-    const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folder < 0 || ::fsync(folder) != 0) std::printf("folder fsync failed\n");
-    if (folder >= 0) ::close(folder);
-    return name;
-  }
-}
-
-void floorRecord(sqlite3* db, const std::string& dir, const FloorInvoice& r) {
-  const std::string linesSql =
-      "SELECT a.seq,a.merno,b.mernm,a.qty,round(a.price,4),round(a.total,4),a.heatax,a.saltax,"
-      "ifnull(b.saltax,'1') FROM p_salstd a LEFT JOIN p_items b ON a.merno=b.merno WHERE "
-      "a.stno='" +
-      r.stno + "' AND a.salno='" + r.salno + "'";
-  sqlite3_stmt* lines = nullptr;
-  sqlite3_prepare_v2(db, linesSql.c_str(), -1, &lines, nullptr);
-  const std::string doc = floorDocument(r, lines);
-  sqlite3_finalize(lines);
-  const std::string name = writeFloorFile(dir, r, doc);
-  const std::string now = "strftime('%Y-%m-%d %H:%M:%f','now','localtime')";
-  exec(db, "BEGIN");
-  exec(db, "UPDATE P_INVDTL SET crtXml=" + now + " WHERE stno='" + r.stno + "' AND salno='" +
-               r.salno + "' AND invno='" + r.invno + "' AND crtXml IS NULL");
-  sqlite3_stmt* seq = nullptr;
-  const std::string seqSql = "SELECT ifnull(max(serial),0)+1 FROM s_invuplog WHERE stno='" +
-                             r.stno + "' AND invno='" + r.invno + "'";
-  sqlite3_prepare_v2(db, seqSql.c_str(), -1, &seq, nullptr);
-  sqlite3_step(seq);
-  const long long serial = sqlite3_column_int64(seq, 0);
-  sqlite3_finalize(seq);
-  exec(db,
-       "INSERT INTO s_invuplog (stno,serial,invno,salno,ssts,filnm,sts2,remak,usrid,entdt) "
-       "VALUES ('" +
-           r.stno + "'," + std::to_string(serial) + ",'" + r.invno + "','" + r.salno +
-           "','C0401','" + name + "','1','產檔成功','DT'," + now + ")");
-  exec(db, "COMMIT");
-}
-
-void runFloor(const QString& file, const QString& root) {
-  sqlite3* db = nullptr;
-  sqlite3_open(file.toUtf8().constData(), &db);
-  exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
-  const std::string dir = (root + QStringLiteral("/C0401/SRC")).toStdString();
-  QDir().mkpath(QString::fromStdString(dir));
-  const std::string recordSql = std::string("SELECT * FROM (") + kFloorSelection +
-                                ") due WHERE due.stno=? AND due.salno=? AND due.invno=?";
-  sqlite3_stmt* record = nullptr;
-  sqlite3_prepare_v2(db, recordSql.c_str(), -1, &record, nullptr);
-  FloorInvoice r;
-  for (const FloorKey& k : floorKeys(db)) {
-    if (floorRecordOf(record, k, r)) floorRecord(db, dir, r);
-  }
-  sqlite3_finalize(record);
-  sqlite3_close(db);
-}
-
 // ---------------------------------------------------------------- driver
 
-// Child: one measured run; prints "seconds hwmBeforeKb hwmAfterKb files".
+// Processor time of this process so far: in the program, and in the kernel on its behalf.
+std::pair<double, double> cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+  return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
+// Child: one measured run; prints "seconds userSeconds kernelSeconds hwmBeforeKb hwmAfterKb
+// files".
 int child(const QString& side, const QString& file, const QString& root) {
   const long before = vmHwmKb();
+  const auto [userBefore, kernelBefore] = cpuSeconds();
   QElapsedTimer timer;
   timer.start();
   if (side == QLatin1String("ours"))
@@ -388,14 +167,16 @@ int child(const QString& side, const QString& file, const QString& root) {
   else
     runFloor(file, root);
   const double seconds = timer.nsecsElapsed() / 1e9;
+  const auto [userAfter, kernelAfter] = cpuSeconds();
   const long after = vmHwmKb();
   const qsizetype files = QDir(root + QStringLiteral("/C0401/SRC")).entryList(QDir::Files).size();
-  std::printf("%f %ld %ld %lld\n", seconds, before, after, static_cast<long long>(files));
+  std::printf("%f %f %f %ld %ld %lld\n", seconds, userAfter - userBefore,
+              kernelAfter - kernelBefore, before, after, static_cast<long long>(files));
   return 0;
 }
 
 struct Figures {
-  double seconds = 0;
+  double seconds = 0, user = 0, kernel = 0;
   long before = 0, after = 0, files = 0;
 };
 
@@ -405,11 +186,12 @@ Figures measure(const QString& self, const QString& side, const QString& file,
   p.start(self, {QStringLiteral("--child"), side, file, root});
   p.waitForFinished(-1);
   const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char(' '));
-  if (f.size() < 4) {
+  if (f.size() < 6) {
     std::printf("%s run failed: %s\n", qPrintable(side), p.readAllStandardError().constData());
     return {};
   }
-  return {f[0].toDouble(), f[1].toLong(), f[2].toLong(), f[3].trimmed().toLong()};
+  return {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(),
+          f[3].toLong(),   f[4].toLong(),   f[5].trimmed().toLong()};
 }
 
 QByteArray firstFile(const QString& root) {
@@ -432,58 +214,145 @@ void printCheckCost(const QByteArray& document, double oursPerSecond) {
               1 / (1 / oursPerSecond - each));
 }
 
-struct Comparison {
-  int n = 0;
-  Figures ours, floor;
-  double kbPerRecord(const Figures& f) const { return double(f.after - f.before) / n; }
+double median(QList<double> values) {
+  std::sort(values.begin(), values.end());
+  const qsizetype mid = values.size() / 2;
+  return values.size() % 2 ? values.at(mid) : (values.at(mid - 1) + values.at(mid)) / 2;
+}
+
+// Every run of one side at one size.
+struct Side {
+  QList<Figures> runs;
+  QList<double> seconds() const {
+    QList<double> out;
+    for (const Figures& f : runs) out << f.seconds;
+    return out;
+  }
+  double medianSeconds() const { return median(seconds()); }
+  double bestSeconds() const {
+    const QList<double> all = seconds();
+    return *std::min_element(all.begin(), all.end());
+  }
+  // The run whose peak memory grew most.
+  const Figures& peak() const {
+    return *std::max_element(runs.begin(), runs.end(), [](const Figures& a, const Figures& b) {
+      return a.after - a.before < b.after - b.before;
+    });
+  }
 };
 
-// One size: both databases filled, each side run once in a process of its own. False when
-// a side failed or did not write a file for every due invoice.
-bool benchmark(const QString& self, int n, Comparison& out) {
+struct Comparison {
+  int n = 0;
+  Side ours, floor;
+  QList<double> ratios;  // floor time / our time, one per round
+  double kbPerRecord(const Side& s) const { return double(s.peak().after - s.peak().before) / n; }
+};
+
+// Copies the prepared database `from` (with its log, if one is left) to `to`.
+bool copyDatabase(const QString& from, const QString& to) {
+  for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+    if (QFile::exists(from + suffix) && !QFile::copy(from + suffix, to + suffix)) return false;
+  }
+  return true;
+}
+
+// One run of one side on a fresh copy of its prepared database; false when it did not write
+// a file for every due invoice.
+bool runSide(const QString& self, const QString& side, const QString& prepared, const QString& work,
+             int n, Figures& out, QByteArray* first) {
+  const QString db = work + QStringLiteral(".db");
+  if (!copyDatabase(prepared, db)) {
+    std::printf("cannot copy %s\n", qPrintable(prepared));
+    return false;
+  }
+  QDir().mkpath(work);
+  // The copy's pages (and the previous run's) go to the disk now: a run's first flush would
+  // otherwise carry them.
+  ::sync();
+  out = measure(self, side, db, work);
+  if (first) *first = firstFile(work);
+  return out.files == n;
+}
+
+void printSide(const char* label, const Side& s, int n) {
+  for (const Figures& f : s.runs) {
+    std::printf(
+        "  %s: %8.0f records/s  per record: program %5.0f us, kernel %5.0f us  peak RSS %6ld -> "
+        "%6ld KB\n",
+        label, n / f.seconds, f.user / n * 1e6, f.kernel / n * 1e6, f.before, f.after);
+  }
+}
+
+// One size: both databases filled once, then `rounds` rounds of one run per side in a
+// process of its own, taking turns at going first.
+bool benchmark(const QString& self, int n, int rounds, Comparison& out) {
   QTemporaryDir dir;
   const QString ours = dir.filePath(QStringLiteral("ours.db"));
   const QString floor = dir.filePath(QStringLiteral("floor.db"));
-  if (!prepareOurs(ours, n)) return false;
-  prepareFloor(floor, n);
-  const QString oursRoot = dir.filePath(QStringLiteral("ours"));
-  const QString floorRoot = dir.filePath(QStringLiteral("floor"));
-  QDir().mkpath(oursRoot);
-  QDir().mkpath(floorRoot);
-  out = {n, measure(self, QStringLiteral("ours"), ours, oursRoot),
-         measure(self, QStringLiteral("floor"), floor, floorRoot)};
-  const bool same = !firstFile(oursRoot).isEmpty() && firstFile(oursRoot) == firstFile(floorRoot);
-  std::printf(
-      "%d due C0401 invoices x %d lines (files written: ours %ld, floor %ld; same "
-      "bytes: %s)\n",
-      n, kLines, out.ours.files, out.floor.files, same ? "yes" : "NO");
-  std::printf("  ours : %8.0f records/s  peak RSS %6ld -> %6ld KB (+%.2f KB per record)\n",
-              n / out.ours.seconds, out.ours.before, out.ours.after, out.kbPerRecord(out.ours));
-  std::printf("  floor: %8.0f records/s  peak RSS %6ld -> %6ld KB (+%.2f KB per record)\n",
-              n / out.floor.seconds, out.floor.before, out.floor.after, out.kbPerRecord(out.floor));
-  std::printf("  ratio ours/floor: %.2f\n", out.floor.seconds / out.ours.seconds);
-  printCheckCost(firstFile(oursRoot), n / out.ours.seconds);
+  const QStringList fill = fillSql(n);
+  if (!prepareOurs(ours, fill)) return false;
+  prepareFloor(floor, fill);
+  out = {};
+  out.n = n;
+  QByteArray oursFirst, floorFirst;
+  for (int r = 0; r < rounds; ++r) {
+    Figures o, f;
+    const QString tag = QString::number(r);
+    const auto oursRun = [&] {
+      return runSide(self, QStringLiteral("ours"), ours, dir.filePath(QStringLiteral("o") + tag), n,
+                     o, r == 0 ? &oursFirst : nullptr);
+    };
+    const auto floorRun = [&] {
+      return runSide(self, QStringLiteral("floor"), floor, dir.filePath(QStringLiteral("f") + tag),
+                     n, f, r == 0 ? &floorFirst : nullptr);
+    };
+    const bool ran = r % 2 == 0 ? oursRun() && floorRun() : floorRun() && oursRun();
+    if (!ran) {
+      std::printf("%d due invoices: a run did not write every file (ours %ld, floor %ld)\n", n,
+                  o.files, f.files);
+      return false;
+    }
+    out.ours.runs << o;
+    out.floor.runs << f;
+    out.ratios << f.seconds / o.seconds;
+  }
+  std::printf("%d due C0401 invoices x %d lines, %d round(s) (same bytes: %s)\n", n, kLines, rounds,
+              !oursFirst.isEmpty() && oursFirst == floorFirst ? "yes" : "NO");
+  printSide("ours ", out.ours, n);
+  printSide("floor", out.floor, n);
+  std::printf("  ratio ours/floor: median of the rounds %.2f, best to best %.2f\n",
+              median(out.ratios), out.floor.bestSeconds() / out.ours.bestSeconds());
+  std::printf("  peak growth per due record: ours %.2f KB, floor %.2f KB\n",
+              out.kbPerRecord(out.ours), out.kbPerRecord(out.floor));
+  printCheckCost(oursFirst, n / out.ours.medianSeconds());
   std::fflush(stdout);
-  return out.ours.files == n && out.floor.files == n;
+  return true;
 }
 
-// How our export scales: the cost of a record and the peak memory at each size, against the
-// first (smallest) size.
+// How our export scales against the first size: the cost of a record and the peak memory.
 void printScale(const QList<Comparison>& runs) {
   if (runs.size() < 2) return;
   const Comparison& base = runs.front();
+  const double baseCost = base.ours.medianSeconds() / base.n;
   std::printf("scale of our export (against %d due invoices):\n", base.n);
+  double lowest = 1, highest = 1, peakGrowthMb = 0;
   for (const Comparison& c : runs) {
+    const double cost = c.ours.medianSeconds() / c.n;
+    const double growthMb = (c.ours.peak().after - base.ours.peak().after) / 1024.0;
     std::printf("  %7d: %7.1f us per record (x%.2f), peak RSS %7ld KB (%+.1f MB)\n", c.n,
-                c.ours.seconds / c.n * 1e6, (c.ours.seconds / c.n) / (base.ours.seconds / base.n),
-                c.ours.after, (c.ours.after - base.ours.after) / 1024.0);
+                cost * 1e6, cost / baseCost, c.ours.peak().after, growthMb);
+    lowest = std::min(lowest, cost / baseCost);
+    highest = std::max(highest, cost / baseCost);
+    peakGrowthMb = std::max(peakGrowthMb, growthMb);
   }
+  printResult("export_scale_cost_spread", highest / lowest, Goal::AtMost, 1.2);
+  printResult("export_scale_peak_mb", peakGrowthMb, Goal::AtMost, 10.0);
 }
 
 }  // namespace
 
-// Arguments: --sizes 10000,50000,100000 (the numbers of due invoices; the RESULT lines are of
-// the first size).
+// Arguments: --sizes 10000,50000,100000 (the numbers of due invoices; the ratio and the memory
+// per record are of the first size), --rounds 3 (rounds at the first size; the others run once).
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
@@ -492,14 +361,18 @@ int main(int argc, char* argv[]) {
   }
   QList<Comparison> runs;
   const QString sizes = optionValue(args, "--sizes", QStringLiteral("10000,50000,100000"));
+  const int rounds = optionValue(args, "--rounds", QStringLiteral("3")).toInt();
   for (const QString& size : sizes.split(QLatin1Char(','))) {
     Comparison c;
-    if (size.toInt() < 1 || !benchmark(app.applicationFilePath(), size.toInt(), c)) return 1;
+    if (size.toInt() < 1 || rounds < 1 ||
+        !benchmark(app.applicationFilePath(), size.toInt(), runs.isEmpty() ? rounds : 1, c)) {
+      return 1;
+    }
     runs << c;
   }
   printScale(runs);
   const Comparison& first = runs.front();
-  printResult("export_ratio", first.floor.seconds / first.ours.seconds, Goal::AtLeast, 0.8);
+  printResult("export_ratio", median(first.ratios), Goal::AtLeast, 0.8);
   printResult("export_kb_per_record", first.kbPerRecord(first.ours), Goal::AtMost, 1.0);
   return 0;
 }

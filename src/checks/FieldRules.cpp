@@ -1,5 +1,6 @@
 #include "checks/FieldRules.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -11,10 +12,16 @@ using Found = std::optional<Violation>;
 
 const QString kConsumer = QStringLiteral("0000000000");
 
+// Every pattern is a literal of this file; each is compiled once per thread, not once for
+// every field of every document.
 bool matches(const char* pattern, const QString& value) {
-  return QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(pattern)))
-      .match(value)
-      .hasMatch();
+  thread_local QHash<const char*, QRegularExpression> compiled;
+  auto found = compiled.constFind(pattern);
+  if (found == compiled.constEnd()) {
+    found = compiled.insert(
+        pattern, QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(pattern))));
+  }
+  return found->match(value).hasMatch();
 }
 
 Found breaks(const QString& element, const QString& value) { return Violation{element, value}; }
