@@ -210,8 +210,9 @@ void printCheckCost(const QByteArray& document, double oursPerSecond) {
   timer.start();
   for (int i = 0; i < kRounds; ++i) check.check(document);
   const double each = timer.nsecsElapsed() / 1e9 / kRounds;
-  std::printf("  check: %8.0f documents/s; ours without it ~%8.0f records/s\n", 1 / each,
-              1 / (1 / oursPerSecond - each));
+  // A finding would add a log row per record: the documents must pass clean.
+  std::printf("  check: %8.0f documents/s, findings %zu; ours without it ~%8.0f records/s\n",
+              1 / each, check.check(document).size(), 1 / (1 / oursPerSecond - each));
 }
 
 double median(QList<double> values) {
