@@ -38,6 +38,7 @@ class Connection {
                            int timeoutSeconds = 0);
   // Hands the rows of the first result set to `sink` one at a time as they are read, for a
   // result too long to hold whole. An exception from `sink` ends the query and passes on.
+  // The query holds the connection while it runs: the sink must not use it.
   void queryEachRow(const QString& sql, const QVariantList& params, const RowSink& sink,
                     int timeoutSeconds = 0);
   // An editable dataset of `table`, filled by `sql`.
