@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <cmath>
 #include <cstdio>
@@ -279,6 +280,15 @@ void floorRecord(sqlite3* db, const std::string& dir, const FloorSchemaCheck& ch
 }
 
 }  // namespace
+
+double floorCheckSeconds(const QByteArray& document, int rounds) {
+  const FloorSchemaCheck check;
+  const std::string text = document.toStdString();
+  QElapsedTimer timer;
+  timer.start();
+  for (int i = 0; i < rounds; ++i) check.valid(text);
+  return timer.nsecsElapsed() / 1e9 / rounds;
+}
 
 void runFloor(const QString& file, const QString& root) {
   sqlite3* db = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -9,3 +10,6 @@ void prepareFloor(const QString& file, const QStringList& fill);
 
 // Exports every due C0401 invoice of `file` into `root`/C0401/SRC as the program does.
 void runFloor(const QString& file, const QString& root);
+
+// The floor's schema check of `document`, in seconds each (the mean of `rounds`).
+double floorCheckSeconds(const QByteArray& document, int rounds);

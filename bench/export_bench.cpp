@@ -211,8 +211,11 @@ void printCheckCost(const QByteArray& document, double oursPerSecond) {
   for (int i = 0; i < kRounds; ++i) check.check(document);
   const double each = timer.nsecsElapsed() / 1e9 / kRounds;
   // A finding would add a log row per record: the documents must pass clean.
-  std::printf("  check: %8.0f documents/s, findings %zu; ours without it ~%8.0f records/s\n",
-              1 / each, check.check(document).size(), 1 / (1 / oursPerSecond - each));
+  std::printf(
+      "  check: %8.0f documents/s (the floor's parse and validation alone %8.0f/s), findings "
+      "%zu; ours without it ~%8.0f records/s\n",
+      1 / each, 1 / floorCheckSeconds(document, kRounds), check.check(document).size(),
+      1 / (1 / oursPerSecond - each));
 }
 
 double median(QList<double> values) {

@@ -64,6 +64,16 @@ void onFault(void* context, Error* error) {
 
 void ignoreFault(void*, xmlErrorPtr) {}
 
+// The text of an element without element children: its one text node read in place (the
+// usual case), anything else through libxml2's copy.
+QString leafText(xmlNodePtr node) {
+  const xmlNodePtr only = node->children;
+  if (only && only->type == XML_TEXT_NODE && !only->next && only->content) {
+    return textOf(only->content);
+  }
+  return contentOf(node);
+}
+
 void collectFields(xmlNodePtr node, const QString& path, MessageFields& fields) {
   for (xmlNodePtr child = node->children; child; child = child->next) {
     if (child->type != XML_ELEMENT_NODE) continue;
@@ -72,7 +82,7 @@ void collectFields(xmlNodePtr node, const QString& path, MessageFields& fields) 
     if (hasElementChildren(child)) {
       collectFields(child, childPath, fields);
     } else {
-      fields.add(childPath, contentOf(child));
+      fields.add(childPath, leafText(child));
     }
   }
 }

@@ -22,30 +22,15 @@ bool isVersion41Type(const QString& typeText) {
 MessageFields::MessageFields(const QString& typeText)
     : m_typeText(typeText), m_kind(kindOf(typeText)), m_version41(isVersion41Type(typeText)) {}
 
-void MessageFields::add(const QString& path, const QString& value) {
-  m_fields.append({path, value});
-}
+void MessageFields::add(const QString& path, const QString& value) { m_fields[path].append(value); }
 
-bool MessageFields::has(const QString& path) const {
-  for (const auto& field : m_fields) {
-    if (field.first == path) return true;
-  }
-  return false;
-}
+bool MessageFields::has(const QString& path) const { return m_fields.contains(path); }
 
 QString MessageFields::value(const QString& path) const {
-  for (const auto& field : m_fields) {
-    if (field.first == path) return field.second;
-  }
-  return {};
+  const auto found = m_fields.constFind(path);
+  return found == m_fields.constEnd() ? QString() : found->constFirst();
 }
 
-QStringList MessageFields::values(const QString& path) const {
-  QStringList found;
-  for (const auto& field : m_fields) {
-    if (field.first == path) found.append(field.second);
-  }
-  return found;
-}
+QStringList MessageFields::values(const QString& path) const { return m_fields.value(path); }
 
 }  // namespace dt::checks

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QList>
-#include <QPair>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -36,7 +35,8 @@ class MessageFields {
   QString m_typeText;
   MessageKind m_kind = MessageKind::Invoice;
   bool m_version41 = false;
-  QList<QPair<QString, QString>> m_fields;
+  // Every path's values in document order; the rules look up a few dozen paths per document.
+  QHash<QString, QStringList> m_fields;
 };
 
 }  // namespace dt::checks
