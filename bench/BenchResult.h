@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 
 // The machine-readable last lines of a benchmark: "RESULT <name> <value> <goal> <met|missed>",
@@ -18,4 +20,11 @@ inline void printResult(const char* name, double value, Goal kind, double goal) 
 inline QString optionValue(const QStringList& args, const char* option, const QString& fallback) {
   const qsizetype at = args.indexOf(QString::fromLatin1(option));
   return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
+}
+
+// The middle value (the mean of the two middle ones for an even count); `values` not empty.
+inline double median(QList<double> values) {
+  std::sort(values.begin(), values.end());
+  const qsizetype mid = values.size() / 2;
+  return values.size() % 2 ? values.at(mid) : (values.at(mid - 1) + values.at(mid)) / 2;
 }

@@ -218,12 +218,6 @@ void printCheckCost(const QByteArray& document, double oursPerSecond) {
       1 / (1 / oursPerSecond - each));
 }
 
-double median(QList<double> values) {
-  std::sort(values.begin(), values.end());
-  const qsizetype mid = values.size() / 2;
-  return values.size() % 2 ? values.at(mid) : (values.at(mid - 1) + values.at(mid)) / 2;
-}
-
 // Every run of one side at one size.
 struct Side {
   QList<Figures> runs;

@@ -276,12 +276,6 @@ bool runRound(int n, bool lftpFirst, Times& t) {
   return true;
 }
 
-double median(QList<double> values) {
-  std::sort(values.begin(), values.end());
-  const qsizetype mid = values.size() / 2;
-  return values.size() % 2 ? values.at(mid) : (values.at(mid - 1) + values.at(mid)) / 2;
-}
-
 }  // namespace
 
 // Arguments: number of files (2000), number of rounds (5). The machine may be shared, so each

@@ -204,18 +204,6 @@ Found lineAmounts(const MessageFields& f) {
   return {};
 }
 
-bool appliesTo(RuleVersions versions, bool version41) {
-  switch (versions) {
-    case RuleVersions::Only31:
-      return !version41;
-    case RuleVersions::Only41:
-      return version41;
-    case RuleVersions::Both:
-      break;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool taxIdValid(const QString& id) {
@@ -231,23 +219,22 @@ bool taxIdValid(const QString& id) {
 
 const std::vector<FieldRule>& fieldRules() {
   using enum Certainty;
-  using enum RuleVersions;
   static const std::vector<FieldRule> rules = {
-      {"seller-id", Certain, Both, "賣方統編檢查碼錯誤", sellerId},
-      {"buyer-id", Certain, Both, "買方統編檢查碼錯誤", buyerId},
-      {"invoice-number", Certain, Both, "發票號碼格式錯誤", invoiceNumber},
-      {"random-number", Certain, Both, "隨機碼格式錯誤", randomNumber},
-      {"printed-carrier", Warning, Both, "已列印發票不可有載具", printedWithCarrier},
-      {"printed-donated", Warning, Both, "已列印發票不可捐贈", printedAndDonated},
-      {"love-code", Warning, Both, "捐贈碼須為3至7位數字", loveCode},
-      {"business-donated", Warning, Both, "營業人發票不可捐贈", businessDonated},
-      {"mobile-barcode", Warning, Both, "手機條碼格式錯誤", mobileBarcode},
-      {"citizen-certificate", Warning, Both, "自然人憑證格式錯誤", citizenCertificate},
-      {"cancel-date", Warning, Both, "作廢日期早於發票日期", cancellationDate},
-      {"void-date", Warning, Both, "註銷日期早於發票日期", voidDate},
-      {"allowance-date", Warning, Both, "折讓日期早於發票日期", allowanceDate},
-      {"total-amount", Warning, Both, "總金額與各項金額不符", totalAmount},
-      {"line-amount", Warning, Both, "明細金額與數量乘單價不符", lineAmounts},
+      {"seller-id", Certain, "賣方統編檢查碼錯誤", sellerId},
+      {"buyer-id", Certain, "買方統編檢查碼錯誤", buyerId},
+      {"invoice-number", Certain, "發票號碼格式錯誤", invoiceNumber},
+      {"random-number", Certain, "隨機碼格式錯誤", randomNumber},
+      {"printed-carrier", Warning, "已列印發票不可有載具", printedWithCarrier},
+      {"printed-donated", Warning, "已列印發票不可捐贈", printedAndDonated},
+      {"love-code", Warning, "捐贈碼須為3至7位數字", loveCode},
+      {"business-donated", Warning, "營業人發票不可捐贈", businessDonated},
+      {"mobile-barcode", Warning, "手機條碼格式錯誤", mobileBarcode},
+      {"citizen-certificate", Warning, "自然人憑證格式錯誤", citizenCertificate},
+      {"cancel-date", Warning, "作廢日期早於發票日期", cancellationDate},
+      {"void-date", Warning, "註銷日期早於發票日期", voidDate},
+      {"allowance-date", Warning, "折讓日期早於發票日期", allowanceDate},
+      {"total-amount", Warning, "總金額與各項金額不符", totalAmount},
+      {"line-amount", Warning, "明細金額與數量乘單價不符", lineAmounts},
   };
   return rules;
 }
@@ -255,7 +242,6 @@ const std::vector<FieldRule>& fieldRules() {
 std::vector<Finding> checkFieldRules(const MessageFields& fields) {
   std::vector<Finding> findings;
   for (const FieldRule& rule : fieldRules()) {
-    if (!appliesTo(rule.versions, fields.isVersion41())) continue;
     if (const Found found = rule.check(fields)) {
       findings.push_back({QString::fromLatin1(rule.name), found->element, found->value,
                           QString::fromUtf8(rule.message), rule.certainty});

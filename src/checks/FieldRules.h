@@ -9,22 +9,18 @@
 
 namespace dt::checks {
 
-// Which message versions a rule applies to.
-enum class RuleVersions { Both, Only31, Only41 };
-
 // Where a rule found its value and what that value is.
 struct Violation {
   QString element;
   QString value;
 };
 
-// One field rule of the e-invoice platform: its short name (shown to people and in
-// `dtctl check`), how sure it is, the versions it applies to, what it says when broken, and
+// One field rule of the e-invoice platform, the same under both message versions: its short
+// name (shown to people and in `dtctl check`), how sure it is, what it says when broken, and
 // its check (nullopt when the message keeps the rule or the rule does not concern it).
 struct FieldRule {
   const char* name;
   Certainty certainty;
-  RuleVersions versions;
   const char* message;
   std::optional<Violation> (*check)(const MessageFields& fields);
 };

@@ -20,7 +20,7 @@ bool isVersion41Type(const QString& typeText) {
 }
 
 MessageFields::MessageFields(const QString& typeText)
-    : m_typeText(typeText), m_kind(kindOf(typeText)), m_version41(isVersion41Type(typeText)) {}
+    : m_typeText(typeText), m_kind(kindOf(typeText)) {}
 
 void MessageFields::add(const QString& path, const QString& value) { m_fields[path].append(value); }
 

@@ -22,7 +22,6 @@ class MessageFields {
 
   const QString& typeText() const { return m_typeText; }
   MessageKind kind() const { return m_kind; }
-  bool isVersion41() const { return m_version41; }
 
   void add(const QString& path, const QString& value);
   bool has(const QString& path) const;
@@ -34,7 +33,6 @@ class MessageFields {
  private:
   QString m_typeText;
   MessageKind m_kind = MessageKind::Invoice;
-  bool m_version41 = false;
   // Every path's values in document order; the rules look up a few dozen paths per document.
   QHash<QString, QStringList> m_fields;
 };

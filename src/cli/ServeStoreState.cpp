@@ -22,7 +22,7 @@ ServeLog::Priority priorityOf(status::StoreState state) {
 }  // namespace
 
 void ServeStoreState::storeStatusRead(const scheduler::StoreStatusReading& reading) {
-  if (!reading.status || !reading.stateChanged) return;
+  if (!reading.status || !reading.stateChanged()) return;
   m_log.line(QStringLiteral("store state: ") + status::stateSummary(*reading.status),
              priorityOf(reading.status->state));
 }

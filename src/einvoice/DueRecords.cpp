@@ -8,10 +8,6 @@ namespace dt::einvoice {
 
 namespace {
 
-bool isAllowance(MessageType type) {
-  return type == MessageType::D0401 || type == MessageType::D0501;
-}
-
 // A null value is written as this length.
 constexpr qint32 kNullLength = -1;
 

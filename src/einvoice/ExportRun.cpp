@@ -25,11 +25,6 @@ namespace {
 // Queries made per operation carry the 600 s time-out of the program's query objects.
 constexpr int kQueryTimeoutSeconds = 600;
 
-const QString kErrorSheet = QStringLiteral("Error");
-
-// The document log's remark keeps at most this much.
-constexpr int kRemarkLength = 60;
-
 QString refusalRemark(const MigDataError& e) {
   return e.kind() == MigDataError::Kind::MissingDate ? QStringLiteral("日期空白")
                                                      : QStringLiteral("資料不合法");
@@ -39,7 +34,7 @@ QString refusalRemark(const MigDataError& e) {
 
 bool ensureTypeDirectory(state::AppState& app, const QString& typeDir) {
   if (app.settings.eInvPath.isEmpty() || !QFileInfo(app.settings.eInvPath).isDir()) {
-    logs::writeDocumentLog(app, kErrorSheet, logs::DocumentEvent::Error,
+    logs::writeDocumentLog(app, logs::kErrorSheet, logs::DocumentEvent::Error,
                            QStringLiteral("找不到電子發票產檔目錄"));
     return false;
   }
@@ -108,7 +103,7 @@ void ExportRun::logRunError() {
     m_observer->runFailed(m_type, m_type + QStringLiteral("產檔錯誤"));
     return;
   }
-  logs::writeDocumentLog(m_app, kErrorSheet, logs::DocumentEvent::Error,
+  logs::writeDocumentLog(m_app, logs::kErrorSheet, logs::DocumentEvent::Error,
                          m_type + QStringLiteral("產檔錯誤"));
 }
 
@@ -229,7 +224,7 @@ void ExportRun::markAndLog(const ExportTarget& target, const QString& markSql,
       logs::writeDocumentLog(m_app, written.invoiceNumber, logs::DocumentEvent::Error,
                              firstChars(m_type + QLatin1Char(' ') + written.invoiceNumber +
                                             QStringLiteral(" 標記失敗，已刪除檔案"),
-                                        kRemarkLength));
+                                        logs::kDocumentRemarkLength));
       break;
     case MarkOutcome::LogFailed:
       logs::reportInvoiceLogFailure(m_app, written.invoiceNumber);

@@ -9,12 +9,6 @@ namespace dt::einvoice {
 
 namespace {
 
-const QString kErrorSheet = QStringLiteral("Error");
-
-// The document log's sheet and remark keep at most this much.
-constexpr int kSheetLength = 20;
-constexpr int kRemarkLength = 60;
-
 // The element's own name, without the groups above it.
 QString elementName(const QString& path) { return path.section(QLatin1Char('/'), -1); }
 
@@ -26,8 +20,8 @@ bool ExportRun::loadCheck() {
   if (m_observer) {
     m_observer->runFailed(m_type, m_check->loadError());
   } else {
-    logs::writeDocumentLog(m_app, kErrorSheet, logs::DocumentEvent::Error,
-                           firstChars(m_check->loadError(), kRemarkLength));
+    logs::writeDocumentLog(m_app, logs::kErrorSheet, logs::DocumentEvent::Error,
+                           firstChars(m_check->loadError(), logs::kDocumentRemarkLength));
   }
   return false;
 }
@@ -54,9 +48,9 @@ void ExportRun::logFinding(const QString& invno, const checks::Finding& finding,
                          QLatin1Char(' ') + number + QLatin1Char(' ') +
                          elementName(finding.element) + QLatin1Char(' ') + finding.message;
   // A warning is no failure of the run: the message was written and goes out.
-  logs::writeDocumentLog(m_app, firstChars(number, kSheetLength),
+  logs::writeDocumentLog(m_app, firstChars(number, logs::kDocumentSheetLength),
                          refuses ? logs::DocumentEvent::Error : logs::DocumentEvent::CheckWarning,
-                         firstChars(remark.simplified(), kRemarkLength));
+                         firstChars(remark.simplified(), logs::kDocumentRemarkLength));
 }
 
 }  // namespace dt::einvoice

@@ -13,11 +13,6 @@ namespace dt::einvoice {
 
 namespace {
 
-// The invoice log keeps at most this much of a file name; the document log's remark this
-// much of its text.
-constexpr int kLogNameLength = 100;
-constexpr int kRemarkLength = 60;
-
 // The invoice number of a message file's name, empty for any other name.
 QString invoiceOfMessageFile(const QString& name) {
   if (!name.endsWith(QLatin1String(".xml"))) return QString();
@@ -43,11 +38,12 @@ void removeLeftoverFiles(state::AppState& app, const QString& type, const QStrin
   for (const QString& name : src.entryList(QDir::Files, QDir::Name)) {
     const QString invno = invoiceOfMessageFile(name);
     if (invno.isEmpty() || !dueInvoices.contains(invno)) continue;
-    if (logs::fileHasWrittenRow(app, invno, type, name.left(kLogNameLength))) continue;
+    if (logs::fileHasWrittenRow(app, invno, type, name.left(logs::kInvoiceLogFileNameLength)))
+      continue;
     if (!QFile::remove(src.filePath(name))) continue;
     logs::writeDocumentLog(
         app, invno, logs::DocumentEvent::Error,
-        firstChars(type + QStringLiteral(" 殘留檔已刪除 ") + name, kRemarkLength));
+        firstChars(type + QStringLiteral(" 殘留檔已刪除 ") + name, logs::kDocumentRemarkLength));
   }
 }
 

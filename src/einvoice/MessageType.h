@@ -21,6 +21,11 @@ inline constexpr std::array<MessageType, 5> kAllMessageTypes = {
 // status and error texts, and the ssts value of the invoice log.
 QString typeText(MessageType type, MigVersion version = MigVersion::V31);
 
+// The allowance messages (D0401, D0501), whose records are keyed by their allowance number.
+inline constexpr bool isAllowance(MessageType type) {
+  return type == MessageType::D0401 || type == MessageType::D0501;
+}
+
 // "3.1" or "4.1".
 QString versionText(MigVersion version);
 // Reads "3.1" or "4.1" (blanks around it ignored); anything else gives nullopt.

@@ -7,6 +7,9 @@
 
 namespace dt::logs {
 
+// The width of s_invuplog's file-name column; a caller cuts longer names to it.
+constexpr int kInvoiceLogFileNameLength = 100;
+
 // One row of the invoice log s_invuplog, as its writers pass it. Every field has a value,
 // so a writer names only the ones it fills.
 struct InvoiceLogEntry {

@@ -44,7 +44,6 @@ StoreStatusReading StoreStatusWatch::read() {
   } catch (...) {
     reading.error = QStringLiteral("發生未知的錯誤");
   }
-  reading.stateChanged = reading.status && reading.status->state != m_lastState;
   return reading;
 }
 

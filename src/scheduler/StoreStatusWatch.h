@@ -22,8 +22,7 @@ struct StoreStatusReading {
   std::optional<status::StoreState> previous;
   // The state word differs from `previous`, or this is the first state read. A reading that
   // failed is never a change.
-  bool stateChanged = false;
-
+  bool stateChanged() const { return status && status->state != previous; }
   // The state got worse than it was (than OK, at the first reading).
   bool gotWorse() const {
     return status && status->state > previous.value_or(status::StoreState::Ok);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <algorithm>
 
 namespace dt::screens {
 
@@ -12,21 +13,6 @@ namespace {
 
 // A balloon names at most this many failures or causes; the log viewer has them all.
 constexpr int kBalloonLines = 3;
-
-// How bad a picture is, to choose between a failure's and the state's.
-int rank(MainWindowTray::Picture picture) {
-  switch (picture) {
-    case MainWindowTray::Picture::Program:
-      return 0;
-    case MainWindowTray::Picture::StoreWarning:
-      return 1;
-    case MainWindowTray::Picture::Warning:
-      return 2;
-    case MainWindowTray::Picture::StoreLate:
-      return 3;
-  }
-  return 0;
-}
 
 MainWindowTray::Picture pictureOf(status::StoreState state) {
   switch (state) {
@@ -80,7 +66,7 @@ void MainWindowTray::storeState(status::StoreState state, bool gotWorse,
 
 void MainWindowTray::showPicture() {
   Picture wanted = pictureOf(m_state);
-  if (m_failed && rank(Picture::Warning) > rank(wanted)) wanted = Picture::Warning;
+  if (m_failed) wanted = std::max(wanted, Picture::Warning);
   if (wanted == m_picture) return;
   m_picture = wanted;
   setPicture(wanted);

@@ -23,7 +23,8 @@ namespace dt::screens {
 // subclass.
 class MainWindowTray {
  public:
-  enum class Picture { Program, Warning, StoreWarning, StoreLate };
+  // In the order of how bad they are: the worse of two wanted pictures shows.
+  enum class Picture { Program, StoreWarning, Warning, StoreLate };
 
   explicit MainWindowTray(QSystemTrayIcon& tray) : m_tray(tray) {}
   virtual ~MainWindowTray() = default;

@@ -16,13 +16,7 @@ namespace dt::upload {
 
 namespace {
 
-// The invoice log keeps at most this much of a file name.
-constexpr int kLogNameLength = 100;
-// The document log's sheet and remark columns.
-constexpr int kSheetLength = 20;
-constexpr int kRemarkLength = 60;
-
-QString logName(const QString& name) { return name.left(kLogNameLength); }
+QString logName(const QString& name) { return name.left(logs::kInvoiceLogFileNameLength); }
 
 // The invoice number inside a message file's name (seller_invoice_time.xml), cut to ten
 // characters; empty for a name without a second part.
@@ -66,7 +60,7 @@ void UploadRun::updateStatusRow() {
 void UploadRun::missingDir(const QString& dir) {
   logs::writeDocumentLog(
       m_app, QStringLiteral("FTP_ERR"), logs::DocumentEvent::UploadProblem,
-      (QStringLiteral("FTP查無") + dir + QStringLiteral("目錄")).left(kRemarkLength));
+      (QStringLiteral("FTP查無") + dir + QStringLiteral("目錄")).left(logs::kDocumentRemarkLength));
 }
 
 bool UploadRun::enterBase() {
@@ -128,8 +122,8 @@ void UploadRun::uploadFile(const QString& type, const QDir& waiting, const QStri
     // Not a message file (Thumbs.db, a note left by someone): it stays, and the log says
     // which file is in the way.
     finishSentFile();
-    logs::writeDocumentLog(m_app, name.left(kSheetLength), logs::DocumentEvent::UploadProblem,
-                           QStringLiteral("上傳檔名不合法"));
+    logs::writeDocumentLog(m_app, name.left(logs::kDocumentSheetLength),
+                           logs::DocumentEvent::UploadProblem, QStringLiteral("上傳檔名不合法"));
     return;
   }
   showProgress(type, name);

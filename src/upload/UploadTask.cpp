@@ -11,15 +11,13 @@ namespace dt::upload {
 namespace {
 
 constexpr int kMsPerSecond = 1000;
-// The document log's remark column.
-constexpr int kRemarkLength = 60;
 
 // "FTP連線失敗: " and what the server or the network said, cut to the remark's width. The
 // error's text never holds the password; should a server echo it, it is blanked all the same.
 QString connectFailureRemark(const FtpError& e, const QString& password) {
   QString reason = e.message();
   if (!password.isEmpty()) reason.replace(password, QStringLiteral("****"));
-  return (QStringLiteral("FTP連線失敗: ") + reason).left(kRemarkLength);
+  return (QStringLiteral("FTP連線失敗: ") + reason).left(logs::kDocumentRemarkLength);
 }
 
 void showStart(state::AppState& app) {
@@ -58,7 +56,7 @@ bool InvoiceUpload::connect(state::AppState& app) {
     return true;
   } catch (const FtpError& e) {
     ftp.abort();
-    logs::writeDocumentLog(app, QStringLiteral("Error"), logs::DocumentEvent::Error,
+    logs::writeDocumentLog(app, logs::kErrorSheet, logs::DocumentEvent::Error,
                            connectFailureRemark(e, app.settings.eFTPPWD));
     return false;
   }
@@ -67,7 +65,7 @@ bool InvoiceUpload::connect(state::AppState& app) {
 void InvoiceUpload::run(state::AppState& app, const QString& taskCode) {
   showStart(app);
   if (app.settings.eInvPath.isEmpty() || !QFileInfo(app.settings.eInvPath).isDir()) {
-    logs::writeDocumentLog(app, QStringLiteral("Error"), logs::DocumentEvent::Error,
+    logs::writeDocumentLog(app, logs::kErrorSheet, logs::DocumentEvent::Error,
                            QStringLiteral("找不到電子發票產檔目錄"));
     return;
   }

@@ -14,7 +14,7 @@ namespace {
 class ChangeLines : public StoreStatusListener {
  public:
   void storeStatusRead(const StoreStatusReading& reading) override {
-    if (reading.stateChanged) lines << status::stateSummary(*reading.status);
+    if (reading.stateChanged()) lines << status::stateSummary(*reading.status);
   }
   QStringList lines;
 };

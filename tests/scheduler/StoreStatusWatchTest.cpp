@@ -51,7 +51,7 @@ class StoreStatusWatchTest : public ::testing::Test {
     QStringList out;
     for (const StoreStatusReading& r : listener.readings) {
       out << (r.status ? status::stateWord(r.status->state) : QStringLiteral("error")) +
-                 (r.stateChanged ? QStringLiteral(" changed") : QString());
+                 (r.stateChanged() ? QStringLiteral(" changed") : QString());
     }
     return out;
   }

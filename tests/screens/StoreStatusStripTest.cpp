@@ -19,9 +19,22 @@ class PictureRecorder : public MainWindowTray {
   PictureRecorder(QSystemTrayIcon& tray, QStringList& log) : MainWindowTray(tray), m_log(log) {}
 
  protected:
+  static QString nameOf(Picture picture) {
+    switch (picture) {
+      case Picture::Warning:
+        return QStringLiteral("failure");
+      case Picture::StoreWarning:
+        return QStringLiteral("warning");
+      case Picture::StoreLate:
+        return QStringLiteral("late");
+      case Picture::Program:
+        break;
+    }
+    return QStringLiteral("program");
+  }
+
   void setPicture(Picture picture) override {
-    const char* names[] = {"program", "failure", "warning", "late"};
-    m_log << QStringLiteral("icon:") + QString::fromUtf8(names[static_cast<int>(picture)]);
+    m_log << QStringLiteral("icon:") + nameOf(picture);
     MainWindowTray::setPicture(picture);
   }
   void showBalloon(const QString& title, const QString& text) override {
