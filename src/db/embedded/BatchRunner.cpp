@@ -7,7 +7,6 @@
 #include "db/embedded/SchemaCache.h"
 #include "db/embedded/SyntaxError.h"
 #include "db/embedded/TsqlNumbers.h"
-#include "db/embedded/TsqlTokenizer.h"
 
 #include <QDeadlineTimer>
 #include <cstring>
@@ -107,19 +106,13 @@ void BatchRunner::rollback() {
 
 BatchResult BatchRunner::run(const QString& sql, const QVariantList& params, int timeoutSeconds,
                              const RowSink* sink) {
-  const std::vector<Token> tokens = TsqlTokenizer::tokenize(sql);
-  const std::vector<BatchStatement> statements = BatchParser::parse(tokens);
+  const ParsedBatch batch = m_parses.parse(sql);
   Run run;
   run.sink = sink;
-  run.tokens = &tokens;
+  run.tokens = &batch.tokens;
   run.params = &params;
-  run.markersBefore.reserve(tokens.size() + 1);
-  int markers = 0;
-  for (const Token& t : tokens) {
-    run.markersBefore.push_back(markers);
-    if (t.kind == TokenKind::Param) ++markers;
-  }
-  run.markersBefore.push_back(markers);
+  run.markersBefore = &batch.layout->markersBefore;
+  const int markers = run.markersBefore->back();
   if (markers != params.size()) {
     throw DbError(QStringLiteral("The statement has %1 parameter markers but %2 values were given")
                       .arg(markers)
@@ -130,7 +123,7 @@ BatchResult BatchRunner::run(const QString& sql, const QVariantList& params, int
     sqlite3_progress_handler(m_db, 1000, progressHandler, &deadline);
   }
   try {
-    for (const BatchStatement& statement : statements) runStatement(statement, run);
+    for (const BatchStatement& statement : batch.layout->statements) runStatement(statement, run);
   } catch (...) {
     sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
     throw;
@@ -143,7 +136,7 @@ void BatchRunner::runStatement(const BatchStatement& statement, Run& run) {
   const std::vector<Token>& tokens = *run.tokens;
   switch (statement.kind) {
     case BatchStatement::Kind::Query:
-      return runQuery(tokens, statement.begin, statement.end, run.markersBefore[statement.begin],
+      return runQuery(tokens, statement.begin, statement.end, (*run.markersBefore)[statement.begin],
                       run);
     case BatchStatement::Kind::Declare:
       return runDeclare(statement, run);
@@ -297,7 +290,7 @@ QVariant BatchRunner::evaluate(const std::vector<Token>& prefix, size_t begin, s
                 run.tokens->begin() + static_cast<std::ptrdiff_t>(end));
   tokens.insert(tokens.end(), suffix.begin(), suffix.end());
   Prepared& prepared = prepare(tokens, 0, tokens.size());
-  bind(prepared, tokens, 0, tokens.size(), run.markersBefore[begin], run);
+  bind(prepared, tokens, 0, tokens.size(), (*run.markersBefore)[begin], run);
   m_clock.startStatement();
   const int rc = sqlite3_step(prepared.stmt);
   QVariant value;

@@ -2,6 +2,7 @@
 
 #include "db/Backend.h"
 #include "db/ResultSet.h"
+#include "db/embedded/BatchParseCache.h"
 #include "db/embedded/BatchParser.h"
 #include "db/embedded/ColumnType.h"
 #include "db/embedded/QueryTranslator.h"
@@ -53,7 +54,7 @@ class BatchRunner {
   struct Run {
     const std::vector<Token>* tokens = nullptr;
     const QVariantList* params = nullptr;
-    std::vector<int> markersBefore;  // '?' markers before each token
+    const std::vector<int>* markersBefore = nullptr;  // '?' markers before each token
     BatchResult result;
     QHash<QString, Variable> variables;
     const RowSink* sink = nullptr;  // until the first result set has gone to it
@@ -78,6 +79,7 @@ class BatchRunner {
   sqlite3* m_db;
   SchemaCache& m_schema;
   EngineClock& m_clock;
+  BatchParseCache m_parses;
   QueryTranslator m_translator;
   SchemaEditor m_editor;
   QHash<QString, std::shared_ptr<Prepared>> m_cache;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "db/embedded/BatchParser.h"
+#include "db/embedded/TsqlToken.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace dt::db::embedded {
+
+// What the parse of a batch owes nothing to the values of its text literals for.
+struct BatchLayout {
+  std::vector<BatchStatement> statements;
+  std::vector<int> markersBefore;  // '?' markers before each token, then the total
+  std::vector<size_t> literals;    // the tokens of the text literals, in order
+  std::vector<Token> tokens;       // with the literals' values left empty
+};
+
+// A batch taken apart: its layout and its own tokens.
+struct ParsedBatch {
+  std::shared_ptr<const BatchLayout> layout;
+  std::vector<Token> tokens;
+};
+
+// Tokenizes and parses batches, keeping each layout by the batch's text with the values of
+// its literals left out. Statements that carry their values as literals are sent again and
+// again with other values: such a batch costs one pass over its characters, not a
+// tokenization and a parse.
+class BatchParseCache {
+ public:
+  // Throws DbError as the tokenizer and the parser do; a text they refuse is never kept.
+  ParsedBatch parse(const QString& sql);
+
+ private:
+  QHash<QString, std::shared_ptr<const BatchLayout>> m_layouts;
+};
+
+// The text literals of a T-SQL text, found as the tokenizer finds them: `shape` is the text
+// with each literal's value left out ('' and N'' stay), `values` the values with doubled
+// quotes undone. False when the text has an unclosed string, name or comment.
+bool splitLiterals(const QString& sql, QString& shape, std::vector<QString>& values);
+
+}  // namespace dt::db::embedded
