@@ -110,7 +110,10 @@ QByteArray DateTimeText::formatUtf8(const QDateTime& value) {
   return QByteArray(buffer, n);
 }
 
-std::optional<QDateTime> DateTimeText::parseCanonical(const char* text, int size) {
+namespace {
+
+// The date and the time of the stored form, or nothing when `text` is not exactly that form.
+std::optional<std::pair<QDate, QTime>> canonicalParts(const char* text, int size) {
   if (size != 23 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
       text[16] != ':' || text[19] != '.') {
     return std::nullopt;
@@ -124,7 +127,19 @@ std::optional<QDateTime> DateTimeText::parseCanonical(const char* text, int size
   const QDate date(y, mo, d);
   const QTime time(h, mi, s, ms);
   if (!date.isValid() || !time.isValid()) return std::nullopt;
-  return QDateTime(date, time);
+  return std::pair{date, time};
+}
+
+}  // namespace
+
+std::optional<QDateTime> DateTimeText::parseCanonical(const char* text, int size) {
+  const auto parts = canonicalParts(text, size);
+  if (!parts) return std::nullopt;
+  return QDateTime(parts->first, parts->second);
+}
+
+bool DateTimeText::isCanonical(const char* text, int size) {
+  return canonicalParts(text, size).has_value();
 }
 
 std::optional<QDateTime> DateTimeText::parse(const QString& raw) {

@@ -14,6 +14,9 @@ class DateTimeText {
   static QByteArray formatUtf8(const QDateTime& value);
   // Exactly the stored form; fast, used when reading every row.
   static std::optional<QDateTime> parseCanonical(const char* text, int size);
+  // Whether `text` is exactly the stored form of a valid date-time; it reads no time zone,
+  // which making a local QDateTime does.
+  static bool isCanonical(const char* text, int size);
   // The forms SQL Server converts from text: yyyy-MM-dd, yyyy/MM/dd, yyyy.MM.dd, yyyyMMdd,
   // MM/dd/yyyy, each optionally followed by a time hh:mm[:ss[.fff]], also after a 'T'.
   static std::optional<QDateTime> parse(const QString& text);

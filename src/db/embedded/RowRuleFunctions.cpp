@@ -114,7 +114,7 @@ bool applyRule(sqlite3_context* ctx, sqlite3_value* value, const char* spec, boo
   if (kind == 'd') {
     if (type == SQLITE_TEXT && sqlite3_value_bytes(value) == 23) {
       const auto* raw = reinterpret_cast<const char*>(sqlite3_value_text(value));
-      if (DateTimeText::parseCanonical(raw, 23)) return true;
+      if (DateTimeText::isCanonical(raw, 23)) return true;
     }
     auto when = valueDateTime(value);
     if (type == SQLITE_INTEGER) {

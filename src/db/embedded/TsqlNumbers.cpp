@@ -3,6 +3,7 @@
 #include "db/embedded/DateTimeText.h"
 #include "db/embedded/FunctionSupport.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -128,7 +129,11 @@ bool TsqlNumbers::toDouble(sqlite3_value* value, double& out) {
 double TsqlNumbers::round(double value, int digits, bool truncate) {
   const double scale = std::pow(10.0, digits);
   // Go through 15 significant digits first, so that 2.675 rounds to 2.68 as a decimal does.
-  const double scaled = QString::number(value * scale, 'g', 15).toDouble();
+  char text[32];
+  double scaled = value * scale;
+  const auto written =
+      std::to_chars(text, text + sizeof text, scaled, std::chars_format::general, 15);
+  std::from_chars(text, written.ptr, scaled);
   const double whole = truncate ? std::trunc(scaled) : std::round(scaled);
   return whole / scale;
 }

@@ -137,5 +137,54 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"select 'open", 105, "Unclosed quotation mark"},
         FailureCase{"select @nobody", 137, "Must declare the scalar variable \"@nobody\"."}));
 
+// A datetime column takes SQL Server's text forms and keeps its own; a text in the stored form
+// that names no real moment is refused like any other.
+struct DateCase {
+  const char* written;
+  const char* stored;  // empty: refused
+};
+
+void PrintTo(const DateCase& c, std::ostream* out) { *out << c.written; }
+
+class DateTimeColumnTest : public EngineFixture, public ::testing::WithParamInterface<DateCase> {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    m_connection.execute(QStringLiteral("create table m_day (id int not null, d datetime)"));
+  }
+};
+
+TEST_P(DateTimeColumnTest, StoresOrRefusesTheText) {
+  const QString insert = QStringLiteral("insert into m_day values (1, '%1')")
+                             .arg(QString::fromUtf8(GetParam().written));
+  const QString update = QStringLiteral("update m_day set d = '%1' where id = 2")
+                             .arg(QString::fromUtf8(GetParam().written));
+  m_connection.execute(QStringLiteral("insert into m_day values (2, null)"));
+  const std::string stored = GetParam().stored;
+  if (stored.empty()) {
+    EXPECT_EQ(errorOf(insert).nativeCode(), 241);
+    EXPECT_EQ(errorOf(update).nativeCode(), 241);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from m_day where d is not null")),
+              QVariant(qlonglong(0)));
+    return;
+  }
+  m_connection.execute(insert);
+  m_connection.execute(update);
+  for (const char* id : {"1", "2"}) {
+    const QVariant value = scalar(QStringLiteral("select d from m_day where id = %1").arg(id));
+    EXPECT_EQ(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toStdString(),
+              stored);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DateTimeColumnTest,
+                         ::testing::Values(DateCase{"2023-02-28 10:11:12.345",
+                                                    "2023-02-28 10:11:12.345"},
+                                           DateCase{"2023/02/28", "2023-02-28 00:00:00.000"},
+                                           DateCase{"20230228", "2023-02-28 00:00:00.000"},
+                                           DateCase{"2023-02-30 00:00:00.000", ""},
+                                           DateCase{"2023-02-28 24:00:00.000", ""},
+                                           DateCase{"2023-02-28", "2023-02-28 00:00:00.000"}));
+
 }  // namespace
 }  // namespace dt::db::test
