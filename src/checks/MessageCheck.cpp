@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace dt::checks {
@@ -74,16 +76,31 @@ QString leafText(xmlNodePtr node) {
   return contentOf(node);
 }
 
-void collectFields(xmlNodePtr node, const QString& path, MessageFields& fields) {
+// The messages' element names are ASCII: those are appended without a conversion.
+void appendName(QString& path, const xmlChar* name) {
+  const char* text = reinterpret_cast<const char*>(name);
+  const qsizetype size = static_cast<qsizetype>(std::strlen(text));
+  const bool ascii = std::all_of(text, text + size, [](char c) { return (c & 0x80) == 0; });
+  if (ascii)
+    path.append(QLatin1String(text, size));
+  else
+    path.append(QString::fromUtf8(text, size));
+}
+
+// Adds the text elements below `node`; `path` is the node's own path (empty for the root), one
+// buffer grown and cut back while the tree is walked.
+void collectFields(xmlNodePtr node, QString& path, MessageFields& fields) {
+  const qsizetype nodeLength = path.size();
   for (xmlNodePtr child = node->children; child; child = child->next) {
     if (child->type != XML_ELEMENT_NODE) continue;
-    const QString name = textOf(child->name);
-    const QString childPath = path.isEmpty() ? name : path + QLatin1Char('/') + name;
+    if (nodeLength > 0) path.append(QLatin1Char('/'));
+    appendName(path, child->name);
     if (hasElementChildren(child)) {
-      collectFields(child, childPath, fields);
+      collectFields(child, path, fields);
     } else {
-      fields.add(childPath, leafText(child));
+      fields.add(path, leafText(child));
     }
+    path.truncate(nodeLength);
   }
 }
 
@@ -157,7 +174,8 @@ std::vector<Finding> MessageCheck::check(const QByteArray& document) const {
         Finding{.rule = QStringLiteral("schema"), .message = QStringLiteral("結構描述檢查失敗")}));
   }
   MessageFields fields(m_typeText);
-  collectFields(xmlDocGetRootElement(doc), QString(), fields);
+  QString path;
+  collectFields(xmlDocGetRootElement(doc), path, fields);
   xmlFreeDoc(doc);
   for (Finding& f : checkFieldRules(fields)) findings.push_back(std::move(f));
   return findings;

@@ -26,13 +26,13 @@ bool isNameChar(QChar c) {
 // name is taken.
 bool writeExclusive(const QString& path, const QByteArray& bytes) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+  // Unbuffered: the bytes go to the file in one write, not through a copy in a buffer.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
     if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) return false;
     throw ExportFileError(
         QStringLiteral("無法建立電子發票檔案 %1: %2").arg(path, file.errorString()));
   }
-  const bool written =
-      file.write(bytes) == bytes.size() && file.flush() && syncFileToDisk(file.handle());
+  const bool written = file.write(bytes) == bytes.size() && syncFileToDisk(file.handle());
   const QString problem = file.errorString();
   file.close();
   if (!written || file.error() != QFileDevice::NoError) {

@@ -96,7 +96,30 @@ class LiteralScanner {
   qsizetype m_pos = 0;
 };
 
+void addShapes(const std::vector<BatchStatement>& statements, BatchLayout& layout) {
+  for (const BatchStatement& s : statements) {
+    if (s.kind == BatchStatement::Kind::Query)
+      layout.shapes.insert(s.begin, statementShape(layout.tokens, s.begin, s.end));
+    addShapes(s.branches, layout);
+  }
+}
+
 }  // namespace
+
+QString statementShape(const std::vector<Token>& tokens, size_t begin, size_t end) {
+  QString shape;
+  shape.reserve(static_cast<qsizetype>(end - begin) * 8);
+  for (size_t i = begin; i < end; ++i) {
+    const Token& t = tokens[i];
+    shape += QChar(u'a' + static_cast<int>(t.kind));
+    if (t.kind != TokenKind::String)
+      shape += t.text;
+    else if (t.national)
+      shape += u'N';
+    shape += QChar(0x1f);
+  }
+  return shape;
+}
 
 bool splitLiterals(const QString& sql, QString& shape, std::vector<QString>& values) {
   return LiteralScanner(sql).run(shape, values);
@@ -126,10 +149,11 @@ ParsedBatch BatchParseCache::parse(const QString& sql) {
     if (tokens[i].kind == TokenKind::String) layout->literals.push_back(i);
   }
   layout->markersBefore.push_back(markers);
+  layout->tokens = tokens;
+  for (const size_t literal : layout->literals) layout->tokens[literal].text.clear();
+  addShapes(layout->statements, *layout);
   // Kept only when both readings of the text found the same literals.
   if (split && layout->literals.size() == values.size()) {
-    layout->tokens = tokens;
-    for (const size_t literal : layout->literals) layout->tokens[literal].text.clear();
     if (m_layouts.size() >= kLayoutLimit) m_layouts.clear();
     m_layouts.insert(shape, layout);
   }

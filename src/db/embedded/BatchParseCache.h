@@ -16,6 +16,7 @@ struct BatchLayout {
   std::vector<int> markersBefore;  // '?' markers before each token, then the total
   std::vector<size_t> literals;    // the tokens of the text literals, in order
   std::vector<Token> tokens;       // with the literals' values left empty
+  QHash<size_t, QString> shapes;   // of each query statement, by its first token
 };
 
 // A batch taken apart: its layout and its own tokens.
@@ -36,6 +37,10 @@ class BatchParseCache {
  private:
   QHash<QString, std::shared_ptr<const BatchLayout>> m_layouts;
 };
+
+// The shape of the statement tokens[begin, end): its tokens with the values of the text
+// literals left out, what its translation depends on. Whether a literal is national stays in.
+QString statementShape(const std::vector<Token>& tokens, size_t begin, size_t end);
 
 // The text literals of a T-SQL text, found as the tokenizer finds them: `shape` is the text
 // with each literal's value left out ('' and N'' stay), `values` the values with doubled

@@ -25,23 +25,6 @@ Token number(const char* text) {
   return Token{TokenKind::Number, QString::fromLatin1(text), false};
 }
 
-// The statement's shape: its tokens with the values of the text literals left out. Whether a
-// literal is national stays in: the translation depends on it.
-QString shapeKey(const std::vector<Token>& tokens, size_t begin, size_t end) {
-  QString key;
-  key.reserve(static_cast<qsizetype>(end - begin) * 8);
-  for (size_t i = begin; i < end; ++i) {
-    const Token& t = tokens[i];
-    key += QChar(u'a' + static_cast<int>(t.kind));
-    if (t.kind != TokenKind::String)
-      key += t.text;
-    else if (t.national)
-      key += u'N';
-    key += QChar(0x1f);
-  }
-  return key;
-}
-
 QString actionOf(TranslatedQuery::Kind kind) {
   return kind == TranslatedQuery::Kind::Update ? QStringLiteral("UPDATE")
                                                : QStringLiteral("INSERT");
@@ -111,8 +94,8 @@ BatchResult BatchRunner::run(const QString& sql, const QVariantList& params, int
   run.sink = sink;
   run.tokens = &batch.tokens;
   run.params = &params;
-  run.markersBefore = &batch.layout->markersBefore;
-  const int markers = run.markersBefore->back();
+  run.layout = batch.layout.get();
+  const int markers = run.layout->markersBefore.back();
   if (markers != params.size()) {
     throw DbError(QStringLiteral("The statement has %1 parameter markers but %2 values were given")
                       .arg(markers)
@@ -136,8 +119,8 @@ void BatchRunner::runStatement(const BatchStatement& statement, Run& run) {
   const std::vector<Token>& tokens = *run.tokens;
   switch (statement.kind) {
     case BatchStatement::Kind::Query:
-      return runQuery(tokens, statement.begin, statement.end, (*run.markersBefore)[statement.begin],
-                      run);
+      return runQuery(run.layout->shapes.value(statement.begin), tokens, statement.begin,
+                      statement.end, run.layout->markersBefore[statement.begin], run);
     case BatchStatement::Kind::Declare:
       return runDeclare(statement, run);
     case BatchStatement::Kind::Set:
@@ -166,10 +149,9 @@ void BatchRunner::runStatement(const BatchStatement& statement, Run& run) {
   }
 }
 
-BatchRunner::Prepared& BatchRunner::prepare(const std::vector<Token>& tokens, size_t begin,
-                                            size_t end) {
-  const QString key = shapeKey(tokens, begin, end);
-  auto found = m_cache.constFind(key);
+BatchRunner::Prepared& BatchRunner::prepare(const QString& shape, const std::vector<Token>& tokens,
+                                            size_t begin, size_t end) {
+  auto found = m_cache.constFind(shape);
   if (found != m_cache.constEnd()) return **found;
   auto prepared = std::shared_ptr<Prepared>(new Prepared, [](Prepared* p) {
     sqlite3_finalize(p->stmt);
@@ -192,7 +174,7 @@ BatchRunner::Prepared& BatchRunner::prepare(const std::vector<Token>& tokens, si
     prepared->kinds.push_back(ValueCodec::kindOf(sqlite3_column_decltype(prepared->stmt, i)));
   }
   if (m_cache.size() >= kCacheLimit) m_cache.clear();
-  m_cache.insert(key, prepared);
+  m_cache.insert(shape, prepared);
   return *prepared;
 }
 
@@ -251,9 +233,9 @@ void BatchRunner::stepRows(Prepared& prepared, const std::function<void(QVariant
   sqlite3_reset(stmt);
 }
 
-void BatchRunner::runQuery(const std::vector<Token>& tokens, size_t begin, size_t end,
-                           int markerBase, Run& run) {
-  Prepared& prepared = prepare(tokens, begin, end);
+void BatchRunner::runQuery(const QString& shape, const std::vector<Token>& tokens, size_t begin,
+                           size_t end, int markerBase, Run& run) {
+  Prepared& prepared = prepare(shape, tokens, begin, end);
   bind(prepared, tokens, begin, end, markerBase, run);
   m_clock.startStatement();
   const TranslatedQuery& query = prepared.query;
@@ -289,8 +271,8 @@ QVariant BatchRunner::evaluate(const std::vector<Token>& prefix, size_t begin, s
   tokens.insert(tokens.end(), run.tokens->begin() + static_cast<std::ptrdiff_t>(begin),
                 run.tokens->begin() + static_cast<std::ptrdiff_t>(end));
   tokens.insert(tokens.end(), suffix.begin(), suffix.end());
-  Prepared& prepared = prepare(tokens, 0, tokens.size());
-  bind(prepared, tokens, 0, tokens.size(), (*run.markersBefore)[begin], run);
+  Prepared& prepared = prepare(statementShape(tokens, 0, tokens.size()), tokens, 0, tokens.size());
+  bind(prepared, tokens, 0, tokens.size(), run.layout->markersBefore[begin], run);
   m_clock.startStatement();
   const int rc = sqlite3_step(prepared.stmt);
   QVariant value;

@@ -54,7 +54,7 @@ class BatchRunner {
   struct Run {
     const std::vector<Token>* tokens = nullptr;
     const QVariantList* params = nullptr;
-    const std::vector<int>* markersBefore = nullptr;  // '?' markers before each token
+    const BatchLayout* layout = nullptr;
     BatchResult result;
     QHash<QString, Variable> variables;
     const RowSink* sink = nullptr;  // until the first result set has gone to it
@@ -64,14 +64,16 @@ class BatchRunner {
   // Steps a bound statement to its end, handing each row to `take`; the statement is reset
   // whatever happens.
   void stepRows(Prepared& prepared, const std::function<void(QVariantList&&)>& take);
-  void runQuery(const std::vector<Token>& tokens, size_t begin, size_t end, int markerBase,
-                Run& run);
+  void runQuery(const QString& shape, const std::vector<Token>& tokens, size_t begin, size_t end,
+                int markerBase, Run& run);
   QVariant evaluate(const std::vector<Token>& prefix, size_t begin, size_t end,
                     const std::vector<Token>& suffix, Run& run);
   void runDeclare(const BatchStatement& statement, Run& run);
   void runSet(const BatchStatement& statement, Run& run);
   void assign(Run& run, const QString& name, const QVariant& value);
-  Prepared& prepare(const std::vector<Token>& tokens, size_t begin, size_t end);
+  // The statement tokens[begin, end) of the given shape, translated and prepared once.
+  Prepared& prepare(const QString& shape, const std::vector<Token>& tokens, size_t begin,
+                    size_t end);
   void bind(Prepared& prepared, const std::vector<Token>& tokens, size_t begin, size_t end,
             int markerBase, Run& run);
   void exec(const char* sql);
