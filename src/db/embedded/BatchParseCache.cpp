@@ -106,7 +106,7 @@ void addShapes(const std::vector<BatchStatement>& statements, BatchLayout& layou
 
 }  // namespace
 
-QString statementShape(const std::vector<Token>& tokens, size_t begin, size_t end) {
+StatementShape statementShape(const std::vector<Token>& tokens, size_t begin, size_t end) {
   QString shape;
   shape.reserve(static_cast<qsizetype>(end - begin) * 8);
   for (size_t i = begin; i < end; ++i) {
@@ -118,7 +118,7 @@ QString statementShape(const std::vector<Token>& tokens, size_t begin, size_t en
       shape += u'N';
     shape += QChar(0x1f);
   }
-  return shape;
+  return StatementShape(std::move(shape));
 }
 
 bool splitLiterals(const QString& sql, QString& shape, std::vector<QString>& values) {

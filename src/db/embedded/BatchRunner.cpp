@@ -43,19 +43,35 @@ BatchRunner::BatchRunner(sqlite3* db, SchemaCache& schema, EngineClock& clock)
       m_translator(schema),
       m_editor(db, schema, [this] { clearCache(); }) {}
 
-BatchRunner::~BatchRunner() { clearCache(); }
+BatchRunner::~BatchRunner() {
+  clearCache();
+  for (sqlite3_stmt* statement : {m_transactionStatements.begin, m_transactionStatements.commit,
+                                  m_transactionStatements.rollback}) {
+    sqlite3_finalize(statement);
+  }
+}
 
 void BatchRunner::clearCache() { m_cache.clear(); }
 
-void BatchRunner::exec(const char* sql) {
-  const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) throw ErrorMapper::fromSqlite(m_db, rc);
+void BatchRunner::exec(sqlite3_stmt*& statement, const char* sql) {
+  if (!statement) {
+    const int rc =
+        sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (rc != SQLITE_OK) throw ErrorMapper::fromSqlite(m_db, rc);
+  }
+  const int rc = sqlite3_step(statement);
+  if (rc != SQLITE_DONE) {
+    const DbError error = ErrorMapper::fromSqlite(m_db, rc);
+    sqlite3_reset(statement);
+    throw error;
+  }
+  sqlite3_reset(statement);
 }
 
 void BatchRunner::beginTransaction() {
   // SQL Server counts nested BEGINs; only the outermost COMMIT ends the transaction.
   if (m_transactionDepth == 0 || sqlite3_get_autocommit(m_db)) {
-    exec("BEGIN");
+    exec(m_transactionStatements.begin, "BEGIN");
     m_transactionDepth = 0;
   }
   ++m_transactionDepth;
@@ -72,7 +88,7 @@ void BatchRunner::commit() {
     --m_transactionDepth;
     return;
   }
-  exec("COMMIT");
+  exec(m_transactionStatements.commit, "COMMIT");
   m_transactionDepth = 0;
 }
 
@@ -84,7 +100,7 @@ void BatchRunner::rollback() {
                                  "TRANSACTION."),
                   3903);
   }
-  exec("ROLLBACK");
+  exec(m_transactionStatements.rollback, "ROLLBACK");
 }
 
 BatchResult BatchRunner::run(const QString& sql, const QVariantList& params, int timeoutSeconds,
@@ -149,8 +165,9 @@ void BatchRunner::runStatement(const BatchStatement& statement, Run& run) {
   }
 }
 
-BatchRunner::Prepared& BatchRunner::prepare(const QString& shape, const std::vector<Token>& tokens,
-                                            size_t begin, size_t end) {
+BatchRunner::Prepared& BatchRunner::prepare(const StatementShape& shape,
+                                            const std::vector<Token>& tokens, size_t begin,
+                                            size_t end) {
   auto found = m_cache.constFind(shape);
   if (found != m_cache.constEnd()) return **found;
   auto prepared = std::shared_ptr<Prepared>(new Prepared, [](Prepared* p) {
@@ -233,8 +250,8 @@ void BatchRunner::stepRows(Prepared& prepared, const std::function<void(QVariant
   sqlite3_reset(stmt);
 }
 
-void BatchRunner::runQuery(const QString& shape, const std::vector<Token>& tokens, size_t begin,
-                           size_t end, int markerBase, Run& run) {
+void BatchRunner::runQuery(const StatementShape& shape, const std::vector<Token>& tokens,
+                           size_t begin, size_t end, int markerBase, Run& run) {
   Prepared& prepared = prepare(shape, tokens, begin, end);
   bind(prepared, tokens, begin, end, markerBase, run);
   m_clock.startStatement();

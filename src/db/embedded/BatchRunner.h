@@ -64,19 +64,20 @@ class BatchRunner {
   // Steps a bound statement to its end, handing each row to `take`; the statement is reset
   // whatever happens.
   void stepRows(Prepared& prepared, const std::function<void(QVariantList&&)>& take);
-  void runQuery(const QString& shape, const std::vector<Token>& tokens, size_t begin, size_t end,
-                int markerBase, Run& run);
+  void runQuery(const StatementShape& shape, const std::vector<Token>& tokens, size_t begin,
+                size_t end, int markerBase, Run& run);
   QVariant evaluate(const std::vector<Token>& prefix, size_t begin, size_t end,
                     const std::vector<Token>& suffix, Run& run);
   void runDeclare(const BatchStatement& statement, Run& run);
   void runSet(const BatchStatement& statement, Run& run);
   void assign(Run& run, const QString& name, const QVariant& value);
   // The statement tokens[begin, end) of the given shape, translated and prepared once.
-  Prepared& prepare(const QString& shape, const std::vector<Token>& tokens, size_t begin,
+  Prepared& prepare(const StatementShape& shape, const std::vector<Token>& tokens, size_t begin,
                     size_t end);
   void bind(Prepared& prepared, const std::vector<Token>& tokens, size_t begin, size_t end,
             int markerBase, Run& run);
-  void exec(const char* sql);
+  // Runs one of the transaction statements, prepared on its first use.
+  void exec(sqlite3_stmt*& statement, const char* sql);
 
   sqlite3* m_db;
   SchemaCache& m_schema;
@@ -84,8 +85,13 @@ class BatchRunner {
   BatchParseCache m_parses;
   QueryTranslator m_translator;
   SchemaEditor m_editor;
-  QHash<QString, std::shared_ptr<Prepared>> m_cache;
+  QHash<StatementShape, std::shared_ptr<Prepared>> m_cache;
   int m_transactionDepth = 0;
+  struct {
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+  } m_transactionStatements;
 };
 
 }  // namespace dt::db::embedded
