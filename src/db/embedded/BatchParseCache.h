@@ -27,7 +27,8 @@ struct StatementShape {
 
 inline size_t qHash(const StatementShape& shape, size_t = 0) { return shape.hash; }
 
-// What the parse of a batch owes nothing to the values of its text literals for.
+// The parse of a batch without the values of its text literals: the same for every text of
+// its shape.
 struct BatchLayout {
   std::vector<BatchStatement> statements;
   std::vector<int> markersBefore;        // '?' markers before each token, then the total
