@@ -18,8 +18,9 @@
 // rounds (three by default), taking turns at going first, each run on a fresh copy of the same
 // database; the ratio is the median of the rounds' ratios. The larger sizes (a store cut off
 // for weeks) run once each side, then ours once more, largest first, and show how our cost
-// per record (each size's best run) and our peak memory grow. Each run's files and database
-// copy are removed once it is measured.
+// per record (each size's best run) and our peak memory grow. Every run's files are kept until
+// the benchmark ends: deleting thousands of files sets a disk mounted with online discard
+// freeing their blocks, and the next run's flushes were seen to take twice as long.
 //
 // Prints records per second, processor time per record and the growth of the peak resident
 // memory per due record, and the RESULT lines. Each measured run is a process of its own, so
@@ -244,7 +245,8 @@ struct Side {
 
 struct Comparison {
   int n = 0;
-  std::shared_ptr<QTemporaryDir> dir;  // the prepared databases, kept for runs after the first
+  // The prepared databases and every run's files, removed when the benchmark ends.
+  std::shared_ptr<QTemporaryDir> dir;
   Side ours, floor;
   QList<double> ratios;  // floor time / our time, one per round
   double kbPerRecord(const Side& s) const { return double(s.peak().after - s.peak().before) / n; }
@@ -273,10 +275,6 @@ bool runSide(const QString& self, const QString& side, const QString& prepared, 
   ::sync();
   out = measure(self, side, db, work);
   if (first) *first = firstFile(work);
-  // The next run starts on a disk without this run's hundred thousand files.
-  QDir(work).removeRecursively();
-  for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-    QFile::remove(db + suffix);
   return out.files == n;
 }
 
