@@ -361,16 +361,15 @@ void printScale(const QList<Comparison>& runs) {
   const Comparison& base = runs.front();
   const double baseCost = base.ours.bestSeconds() / base.n;
   std::printf("scale of our export (best run of each size, against %d due invoices):\n", base.n);
-  double lowest = 1, highest = 1, peakGrowthMb = 0;
-  double floorLowest = 1e9, floorHighest = 0;
+  double lowest = 1e9, highest = 0, floorLowest = 1e9, floorHighest = 0, peakGrowthMb = 0;
   for (const Comparison& c : runs) {
     const double cost = c.ours.bestSeconds() / c.n;
     const double floorCost = c.floor.bestSeconds() / c.n;
     const double growthMb = (c.ours.peak().after - base.ours.peak().after) / 1024.0;
     std::printf("  %7d: %7.1f us per record (x%.2f; floor %7.1f us), peak RSS %7ld KB (%+.1f MB)\n",
                 c.n, cost * 1e6, cost / baseCost, floorCost * 1e6, c.ours.peak().after, growthMb);
-    lowest = std::min(lowest, cost / baseCost);
-    highest = std::max(highest, cost / baseCost);
+    lowest = std::min(lowest, cost);
+    highest = std::max(highest, cost);
     floorLowest = std::min(floorLowest, floorCost);
     floorHighest = std::max(floorHighest, floorCost);
     peakGrowthMb = std::max(peakGrowthMb, growthMb);

@@ -104,9 +104,14 @@ QString DateTimeText::format(const QDateTime& value) {
 QByteArray DateTimeText::formatUtf8(const QDateTime& value) {
   const QDate d = value.date();
   const QTime t = value.time();
+  return formatParts(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec());
+}
+
+QByteArray DateTimeText::formatParts(int year, int month, int day, int hour, int minute, int second,
+                                     int msec) {
   char buffer[40];
-  const int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(),
-                              d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec());
+  const int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year,
+                              month, day, hour, minute, second, msec);
   return QByteArray(buffer, n);
 }
 

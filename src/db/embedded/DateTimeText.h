@@ -12,6 +12,9 @@ class DateTimeText {
  public:
   static QString format(const QDateTime& value);
   static QByteArray formatUtf8(const QDateTime& value);
+  // The stored form of a date and time given by their parts (month 1-12).
+  static QByteArray formatParts(int year, int month, int day, int hour, int minute, int second,
+                                int msec);
   // Exactly the stored form; fast, used when reading every row.
   static std::optional<QDateTime> parseCanonical(const char* text, int size);
   // Whether `text` is exactly the stored form of a valid date-time; it reads no time zone,

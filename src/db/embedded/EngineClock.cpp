@@ -2,7 +2,6 @@
 
 #include "db/embedded/DateTimeText.h"
 
-#include <cstdio>
 #include <ctime>
 
 namespace dt::db::embedded {
@@ -20,11 +19,9 @@ QByteArray localNowText() {
 #else
   localtime_r(&now.tv_sec, &local);
 #endif
-  char text[40];
-  const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d",
-                              local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                              local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 1000000));
-  return QByteArray(text, n);
+  return DateTimeText::formatParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                   local.tm_hour, local.tm_min, local.tm_sec,
+                                   static_cast<int>(now.tv_nsec / 1000000));
 }
 
 }  // namespace
